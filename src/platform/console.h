@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+// Keyboard services for the Esc poll.
+//
+// When standard input is a terminal of the foreground process group,
+// ConsoleStart switches it to non-canonical, no-echo input (signal keys and
+// output processing stay) and registers the restore hook. Otherwise no key
+// is ever waiting and standard input is never read.
+
+void ConsoleStart();
+
+// True when a keystroke is waiting; never blocks.
+bool KeyWaiting();
+
+// Reads one keystroke as a 16-bit code in the BIOS form (scan code in the
+// high byte, character in the low byte). A lone Esc is KEY_CODE_ESC; an
+// escape sequence such as an arrow key is read whole and returned as one
+// other code.
+uint16_t KeyRead();
+
+// Puts the terminal back as ConsoleStart found it. Safe to call any number
+// of times.
+void ConsoleRestore();
+
+constexpr uint16_t KEY_CODE_ESC = 0x011B;

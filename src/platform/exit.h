@@ -1,0 +1,23 @@
+#pragma once
+
+// The one way the program ends. Every exit path of the documenter and of
+// printer control comes here, so that the terminal is put back and the
+// streams are flushed whichever way the run stops.
+//
+// In a fuzz build (QUILLO_EXIT_THROWS) the process must survive: the call
+// throws PlatformExitSignal instead, and the fuzz target catches it.
+
+struct PlatformExitSignal {
+  int status;
+};
+
+[[noreturn]] void PlatformExit(int status);
+
+// Registers the hook that restores the terminal. It runs at every normal
+// exit (atexit) and from the handlers of SIGINT, SIGTERM and SIGHUP, which
+// then re-raise their signal. Only one hook is kept; registering again
+// replaces it. A null hook removes it.
+void PlatformSetRestoreHook(void (*hook)());
+
+// Runs the restore hook now, if there is one (idempotent hooks only).
+void PlatformRunRestoreHook();

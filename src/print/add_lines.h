@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+// Adding text and lines to a page. Each operation first makes room: an
+// overfull header or footer is emptied, a full body is printed.
+
+void AreaMakeRoom(int area);
+void AreaAddText(int area, const char* text);
+void AreaAddLine(int area, const char* text);
+void AreaAddLineRight(int area, const char* text);
+void AreaAddLineCentred(int area, const char* text);
+void BodyNewLines(int16_t count);
+uint16_t BodyColumn();
+void BodyTabTo(uint16_t column);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+// The three page areas, each a doubly linked list of lines. The current
+// line of an area is its last line.
+
+constexpr int AREA_HEADER = 0;
+constexpr int AREA_BODY = 1;
+constexpr int AREA_FOOTER = 2;
+
+constexpr int AT_END = 0;
+constexpr int AT_FRONT = 1;
+
+constexpr char TRUNCATION_MARKER = '^';
+// The text of a blank body line: one line feed, which the output skips.
+extern const char BLANK_LINE_TEXT[];
+
+struct LineNode {
+  uint16_t length;  // bytes of text as stored, control codes included
+  char* text;       // owned; null for an empty line
+  LineNode* next;
+  LineNode* prev;
+};
+
+struct AreaAnchor {
+  LineNode* last;
+  LineNode* first;
+};
+
+// The anchors in the order body, header, footer.
+struct AreaTable {
+  AreaAnchor body;
+  AreaAnchor header;
+  AreaAnchor footer;
+};
+
+using JustifyFn = char* (*)(uint16_t width, const char* source, char* destination);
+
+// Reads an area's anchor; both null for an unknown area.
+void AreaGet(int area, LineNode** last, LineNode** first);
+// Writes an anchor and keeps the area's count: one more when both links
+// are present, otherwise 0.
+void AreaSet(int area, LineNode* last, LineNode* first);
+void AreaNewLine(int area, int position);
+void AreaClear(int area);
+void AreaAppendText(int area, const char* text);
+void AreaInsertLine(int area, const char* text);
+void AreaForEach(int area, void (*routine)(const char* text));
+void AreaJustify(int area, JustifyFn routine);
+
+char* JustifyLeft(uint16_t width, const char* source, char* destination);
+char* JustifyRight(uint16_t width, const char* source, char* destination);
+char* JustifyCentre(uint16_t width, const char* source, char* destination);
+
+// Bytes of code 0x20 and above.
+uint16_t VisibleLength(const char* text);
+
+void HeaderClear();
+void BodyClear();
+void FooterClear();

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The printer definition file: 1012 bytes, little-endian.
+//
+//   offset 0    60 bytes   preamble, not interpreted
+//   offset 60   14 code pairs of 68 bytes each, entry n at 60 + 68 (n - 1)
+//
+// A code pair:
+//   offset 0    int16      on-sequence length, 0 to 32
+//   offset 2    32 bytes   on-sequence
+//   offset 34   int16      off-sequence length, 0 to 32
+//   offset 36   32 bytes   off-sequence
+
+constexpr size_t DEFINITION_SIZE = 1012;
+constexpr size_t PREAMBLE_SIZE = 60;
+constexpr size_t CODE_PAIR_OFFSET = 60;
+constexpr size_t CODE_PAIR_SIZE = 68;
+constexpr int CODE_PAIR_COUNT = 14;
+constexpr size_t SEQUENCE_MAX = 32;
+constexpr size_t ON_LENGTH_OFFSET = 0;
+constexpr size_t ON_BYTES_OFFSET = 2;
+constexpr size_t OFF_LENGTH_OFFSET = 34;
+constexpr size_t OFF_BYTES_OFFSET = 36;
+
+struct CodePair {
+  int16_t onLength;
+  uint8_t onBytes[SEQUENCE_MAX];
+  int16_t offLength;
+  uint8_t offBytes[SEQUENCE_MAX];
+};
+
+struct PrinterDefinition {
+  uint8_t preamble[PREAMBLE_SIZE];
+  CodePair codePairs[CODE_PAIR_COUNT];  // entry n at index n - 1
+};
+
+// Decodes the first DEFINITION_SIZE bytes of image field by field.
+void DefinitionDecode(const uint8_t* image, PrinterDefinition* definition);
+
+// Encodes definition into DEFINITION_SIZE bytes; the inverse of
+// DefinitionDecode, unused sequence bytes included.
+void DefinitionEncode(const PrinterDefinition& definition, uint8_t* image);
+
+// True when every on- and off-length lies within 0 to SEQUENCE_MAX.
+bool DefinitionLengthsValid(const PrinterDefinition& definition);
+
+// The control code that reaches entry n (1 to 14), from the control map.
+uint8_t DefinitionEntryCode(int entry);
+
+// The definition loaded by PrinterLoad.
+extern PrinterDefinition printerDefinition;

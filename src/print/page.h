@@ -1,0 +1,12 @@
+#pragma once
+
+// Prints the page in progress: header, body and footer padded to their
+// sizes, then a form feed; advances the page number and empties the body.
+// Does nothing while the body is empty.
+void PagePrint();
+
+// Fills an area with empty lines up to its size before it is printed.
+void AreaPad(int area);
+
+// Moves the body down by half of its free lines.
+void BodyCentreVertically();

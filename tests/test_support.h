@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Captures what printer control writes: points printerState.output at a
+// temporary file and reads it back.
+class CapturedOutput {
+ public:
+  CapturedOutput();
+  ~CapturedOutput();
+  CapturedOutput(const CapturedOutput&) = delete;
+  CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+  std::FILE* stream() const { return file_; }
+  // Everything written so far.
+  std::string Bytes();
+  // Forgets what was written so far.
+  void Clear();
+
+ private:
+  std::FILE* file_;
+};
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+// Writes bytes to path, replacing it.
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+// A fresh empty directory under the system's temporary directory.
+std::string MakeTempDir();
+
+// Shows where two byte strings first differ, with some context, for test
+// failure messages.
+std::string DescribeDifference(const std::string& expected, const std::string& actual);
