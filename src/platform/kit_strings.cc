@@ -1,1 +1,37 @@
-// under construction
+#include "platform/kit_strings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+void StrReplaceChar(char* text, char from, char to) {
+  for (char* p = text; *p != '\0'; ++p) {
+    if (*p == from) *p = to;
+  }
+}
+
+long StrToLong(const char* text) {
+  // strtol rather than atoi: the same digits are taken, but a value out of
+  // range saturates instead of being undefined.
+  return std::strtol(text, nullptr, 10);
+}
+
+char* FormatNumberField(long value, int width, char* out) {
+  if (width <= 0) {
+    out[0] = '\0';
+    return out;
+  }
+  char digits[24];  // a 64-bit long with its sign needs 20
+  int length = std::snprintf(digits, sizeof digits, "%ld", value);
+  size_t w = static_cast<size_t>(width);
+  size_t n = static_cast<size_t>(length);
+  if (n >= w) {
+    // Too long for the field: the first width characters stay.
+    std::memcpy(out, digits, w);
+  } else {
+    std::memset(out, ' ', w - n);
+    std::memcpy(out + (w - n), digits, n);
+  }
+  out[w] = '\0';
+  return out;
+}

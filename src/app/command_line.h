@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The program's command line and the run from start to exit:
+//   quillo <input file> <output file 1> <output file 2> <printer> [text...]
+
+// A whole run: StartRun, ScanHelpFile, FinishRun, ExitRun. Never returns
+// normally; every way out goes through the platform's exit.
+int QuilloMain(int argc, char** argv);
+
+// Checks the command line, opens the run's files, loads the printer
+// definition, opens the manual and defines the page header and footer.
+// Returns only when the run can go on.
+void StartRun(int argc, char** argv);
+
+// Prints the usage screen and ends the process with status 0.
+[[noreturn]] void ShowUsage();
+
+// After the last help line: the index pages, the last page, and printer
+// control closed and released.
+void FinishRun();
+
+// The printer definition file that the printer argument selects: its first
+// character, case-sensitive ('E' Epson, 'H' HP LaserJet, anything else
+// IBM Proprinter).
+const char* DefinitionFileName(const char* printer);
+
+// Where the definition file is looked for: the program's own directory,
+// then ../share/quillo/ beside it. When neither holds the file, the path in
+// the program's own directory (so that the message names it).
+std::string DefinitionPath(const std::string& programDirectory, const char* fileName);
+
+// The page-header title: every word followed by one blank, at most
+// TITLE_MAX characters (the rest is dropped).
+std::string TitleOf(int argc, char** argv);
+
+constexpr size_t TITLE_MAX = 101;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/dos_text.h"
+
+// The record of one run: its two text streams, the help line being
+// handled and the names of the files. One static instance, zero at program
+// start.
+struct RunContext {
+  DosTextReader helpFile;     // the help source (argument 1)
+  DosTextWriter includeFile;  // the include file of help identifiers
+  // The current help line: at most 132 characters and the terminator, with
+  // its LF at the end when the LF fitted.
+  char line[133];
+  std::string helpName;     // argument 1, for messages
+  std::string includeName;  // argument 2
+  std::string manualName;   // argument 3, the manual's file or device
+};
+
+extern RunContext runContext;
+
+// The Esc key in the BIOS form: scan code 1, character 27.
+constexpr uint16_t KEY_ESC = 0x011B;
+
+// Takes at most one waiting keystroke. Esc closes the two text streams and
+// ends the run with status 0 (the page being composed is not printed);
+// any other key is ignored. Returns at once when no key is waiting.
+void PollAbort();
+
+// Ends the process with status 0, closing the help file first.
+[[noreturn]] void ExitRun();
+
+// Ends the process with the given status, closing the help file first.
+[[noreturn]] void ExitRunStatus(int status);
+
+// Ends the run after a fatal error: the message goes to standard output as
+// "\n%s\n" (the messages carry their own newlines as well), status 1.
+[[noreturn]] void FatalExit(const char* message);
+
+// Ends the run after a failed read or write of one of the run's files:
+// "<what> <name>: <the system's text for errno>" on standard error, status 1.
+[[noreturn]] void FileErrorExit(const char* what, const std::string& name, int error);
+
+// Puts the documenter's state back as it is at program start: the scanner's
+// flags, the topic index (freed), and the run record (streams closed,
+// buffers and names emptied). For tests and in-process runs.
+void RunStateReset();

@@ -1,0 +1,32 @@
+#pragma once
+
+// The help-file scanner: reads the help source line by line and turns it
+// into the body of the manual. "*B" begins a topic, "*P" marks a page
+// break inside a topic, "*E" ends a topic; a marker counts wherever it
+// stands in the line.
+
+// True between a "*B" line and the next "*E" line.
+extern bool inTopic;
+// True from the start until the first "*B" or "*E" line; never set again.
+extern bool inPreamble;
+
+constexpr int BREAK_TOPIC_END = 0;  // two blank lines, the rule, two blank lines
+constexpr int BREAK_PAGE_MARK = 1;  // three blank lines
+
+// A mark or topic end becomes a gap or a rule only when more body lines
+// than this are left on the page; otherwise the page is printed.
+constexpr int BREAK_ROOM = 10;
+
+// Reads the help file to its end, polling for Esc before each line.
+// A read error ends the run ("Error reading <name>", status 1).
+void ScanHelpFile();
+
+// Handles the line in runContext.line.
+void ClassifyLine();
+
+// Every caret of runContext.line becomes a blank.
+void BlankCarets();
+
+// Adds a gap (BREAK_PAGE_MARK) or a gap with the separator rule
+// (BREAK_TOPIC_END) to the body; called only when it fits on the page.
+void InsertBreak(int kind);
