@@ -1,0 +1,224 @@
+#include "prt/prt_command.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "print/definition.h"
+#include "prt/definition_source.h"
+
+#ifndef QUILLO_VERSION
+#define QUILLO_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quillo-prt compile SOURCE OUT\n"
+    "       quillo-prt dump FILE\n"
+    "       quillo-prt check FILE\n"
+    "\n"
+    "  compile  translate the definition source SOURCE into the 1012-byte\n"
+    "           printer definition file OUT\n"
+    "  dump     print the printer definition file FILE as source text\n"
+    "  check    tell whether FILE is a valid printer definition (status 0 or 1)\n";
+
+void ReportError(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+// Reads at most limit bytes of path into *bytes (all of it when limit is 0).
+// Returns false with *error set to the system's text on failure.
+bool FileRead(const std::string& path, size_t limit, std::string* bytes, std::string* error) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  char block[4096];
+  while (limit == 0 || bytes->size() < limit) {
+    size_t want = sizeof block;
+    if (limit != 0 && limit - bytes->size() < want) want = limit - bytes->size();
+    const size_t got = std::fread(block, 1, want, file);
+    bytes->append(block, got);
+    if (got < want) break;
+  }
+  const bool failed = std::ferror(file) != 0;
+  const int readErrno = errno;
+  std::fclose(file);
+  if (failed) {
+    *error = std::strerror(readErrno != 0 ? readErrno : EIO);
+    return false;
+  }
+  return true;
+}
+
+// Writes bytes to path through a temporary file beside it, renamed over
+// path only once everything is written, so that a failure never leaves a
+// cut file (or the temporary one) behind.
+bool FileReplace(const std::string& path, const std::string& bytes, std::string* error) {
+  std::error_code code;
+  const auto status = std::filesystem::status(path, code);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    *error = "not a regular file; left as it is";
+    return false;
+  }
+  std::string temporary;
+  std::FILE* file = nullptr;
+  for (int attempt = 0; attempt < 100 && file == nullptr; ++attempt) {
+    temporary = path + ".tmp" + (attempt == 0 ? "" : std::to_string(attempt));
+    errno = 0;
+    file = std::fopen(temporary.c_str(), "wbx");
+    if (file == nullptr && errno != EEXIST) break;
+  }
+  if (file == nullptr) {
+    *error = std::string("cannot create ") + temporary + ": " + std::strerror(errno);
+    return false;
+  }
+  errno = 0;
+  bool good = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  good = std::fflush(file) == 0 && good && std::ferror(file) == 0;
+  int writeErrno = errno;
+  if (std::fclose(file) != 0 && good) {
+    good = false;
+    writeErrno = errno;
+  }
+  if (!good) {
+    *error = std::strerror(writeErrno != 0 ? writeErrno : EIO);
+    std::remove(temporary.c_str());
+    return false;
+  }
+  std::filesystem::rename(temporary, path, code);
+  if (code) {
+    *error = code.message();
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+int CommandCompile(const std::string& source, const std::string& out) {
+  std::string text;
+  std::string error;
+  if (!FileRead(source, 0, &text, &error)) {
+    ReportError(source + ": cannot read: " + error);
+    return 1;
+  }
+  PrinterDefinition definition;
+  std::vector<SourceError> errors;
+  if (!DefinitionSourceParse(text, &definition, &errors)) {
+    for (const SourceError& e : errors) {
+      ReportError(source + ":" + std::to_string(e.line) + ": " + e.message);
+    }
+    return 1;
+  }
+  uint8_t image[DEFINITION_SIZE];
+  DefinitionEncode(definition, image);
+  if (!FileReplace(out, std::string(reinterpret_cast<const char*>(image), DEFINITION_SIZE),
+                   &error)) {
+    ReportError(out + ": cannot write: " + error);
+    return 1;
+  }
+  return 0;
+}
+
+// Reads the first DEFINITION_SIZE bytes of a definition file (one byte more,
+// to tell whether there are more). False when it cannot be read.
+bool DefinitionFileRead(const std::string& path, std::string* bytes) {
+  std::string error;
+  if (!FileRead(path, DEFINITION_SIZE + 1, bytes, &error)) {
+    ReportError(path + ": cannot read: " + error);
+    return false;
+  }
+  return true;
+}
+
+// The faults that make a decoded definition unusable, one text each.
+std::vector<std::string> LengthFaults(const PrinterDefinition& definition) {
+  std::vector<std::string> faults;
+  for (int n = 1; n <= CODE_PAIR_COUNT; ++n) {
+    const CodePair& pair = definition.codePairs[n - 1];
+    const int16_t lengths[2] = {pair.onLength, pair.offLength};
+    const char* names[2] = {"on-length", "off-length"};
+    for (int s = 0; s < 2; ++s) {
+      if (lengths[s] < 0 || lengths[s] > static_cast<int>(SEQUENCE_MAX)) {
+        faults.push_back("entry " + std::to_string(n) + " " + names[s] + " " +
+                         std::to_string(lengths[s]) + " lies outside 0 to 32");
+      }
+    }
+  }
+  return faults;
+}
+
+std::string ShortText(size_t size) {
+  return std::to_string(size) + (size == 1 ? " byte" : " bytes") + ", fewer than " +
+         std::to_string(DEFINITION_SIZE);
+}
+
+int CommandDump(const std::string& path) {
+  std::string bytes;
+  if (!DefinitionFileRead(path, &bytes)) return 1;
+  if (bytes.size() < DEFINITION_SIZE) {
+    ReportError(path + ": not a printer definition: " + ShortText(bytes.size()));
+    return 1;
+  }
+  PrinterDefinition definition;
+  DefinitionDecode(reinterpret_cast<const uint8_t*>(bytes.data()), &definition);
+  if (!DefinitionLengthsValid(definition)) {
+    for (const std::string& fault : LengthFaults(definition)) {
+      ReportError(path + ": cannot dump: " + fault);
+    }
+    return 1;
+  }
+  const std::string text = DefinitionSourceWrite(definition);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    ReportError(std::string("quillo-prt: error writing standard output: ") +
+                std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+int CommandCheck(const std::string& path) {
+  std::string bytes;
+  if (!DefinitionFileRead(path, &bytes)) return 1;
+  if (bytes.size() < DEFINITION_SIZE) {
+    ReportError(path + ": invalid printer definition: " + ShortText(bytes.size()));
+    return 1;
+  }
+  PrinterDefinition definition;
+  DefinitionDecode(reinterpret_cast<const uint8_t*>(bytes.data()), &definition);
+  if (!DefinitionLengthsValid(definition)) {
+    for (const std::string& fault : LengthFaults(definition)) {
+      ReportError(path + ": invalid printer definition: " + fault);
+    }
+    return 1;
+  }
+  std::printf("%s: valid printer definition%s\n", path.c_str(),
+              bytes.size() > DEFINITION_SIZE ? " (bytes after the first 1012 are ignored)" : "");
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int PrtRun(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("quillo-prt %s\n", QUILLO_VERSION);
+    return 0;
+  }
+  if (args.size() == 3 && args[0] == "compile") return CommandCompile(args[1], args[2]);
+  if (args.size() == 2 && args[0] == "dump") return CommandDump(args[1]);
+  if (args.size() == 2 && args[0] == "check") return CommandCheck(args[1]);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
