@@ -23,6 +23,15 @@ bool IsRegularFile(const std::string& name);
 // True when name exists (links followed).
 bool FileExists(const std::string& name);
 
+// True for a character that separates the parts of a path: "/" here;
+// "\\", "/" and ":" on Windows.
+bool IsPathSeparator(char c);
+
+// The extension of path with its leading dot, taken from the last dot of
+// the name part (after the last separator), even when that dot is the
+// name's first character; empty when the name part has no dot.
+std::string PathExtension(const std::string& path);
+
 // The directory that holds the running program, ending in its separator,
 // or empty when the program's path has no separator. argv0 is the fallback
 // when the system cannot tell the executable's path.

@@ -1,1 +1,68 @@
-// under construction
+#include "print/add_lines.h"
+
+#include <string>
+
+#include "print/area.h"
+#include "print/page.h"
+#include "print/printer_state.h"
+
+namespace {
+void AreaAddJustified(int area, const char* text, JustifyFn justify) {
+  AreaMakeRoom(area);
+  AreaAppendText(area, text);
+  AreaJustify(area, justify);
+  AreaNewLine(area, AT_END);
+}
+}  // namespace
+
+void AreaMakeRoom(int area) {
+  const PrinterState& s = printerState;
+  // All three comparisons are unsigned.
+  switch (area) {
+    case AREA_HEADER:
+      if (static_cast<uint16_t>(s.headerCount) > static_cast<uint16_t>(s.headerSize)) {
+        AreaClear(AREA_HEADER);
+      }
+      break;
+    case AREA_BODY:
+      if (static_cast<uint16_t>(s.bodyCount) >= static_cast<uint16_t>(s.bodyCapacity)) PagePrint();
+      break;
+    case AREA_FOOTER:
+      if (static_cast<uint16_t>(s.footerCount) > static_cast<uint16_t>(s.footerSize)) {
+        AreaClear(AREA_FOOTER);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void AreaAddText(int area, const char* text) {
+  AreaMakeRoom(area);
+  AreaAppendText(area, text);
+}
+
+void AreaAddLine(int area, const char* text) { AreaAddJustified(area, text, JustifyLeft); }
+void AreaAddLineRight(int area, const char* text) { AreaAddJustified(area, text, JustifyRight); }
+void AreaAddLineCentred(int area, const char* text) {
+  AreaAddJustified(area, text, JustifyCentre);
+}
+
+void BodyNewLines(int16_t count) {
+  for (int16_t i = 0; i < count; ++i) AreaAddLine(AREA_BODY, BLANK_LINE_TEXT);
+}
+
+uint16_t BodyColumn() {
+  LineNode *last, *first;
+  AreaGet(AREA_BODY, &last, &first);
+  return last != nullptr ? last->length : 0;
+}
+
+void BodyTabTo(uint16_t column) {
+  const uint16_t k = BodyColumn();
+  if (k < column && column < static_cast<uint16_t>(printerState.lineWidth)) {
+    // Built to the length needed, so no column can overrun it.
+    const std::string blanks(column - k, ' ');
+    AreaAddText(AREA_BODY, blanks.c_str());
+  }
+}

@@ -37,6 +37,10 @@ struct PrinterDefinition {
   CodePair codePairs[CODE_PAIR_COUNT];  // entry n at index n - 1
 };
 
+// Control code 0-31 -> the entry it switches, 1-14; 0 = none.
+constexpr size_t CONTROL_CODE_COUNT = 32;
+extern const uint8_t CONTROL_MAP[CONTROL_CODE_COUNT];
+
 // Decodes the first DEFINITION_SIZE bytes of image field by field.
 void DefinitionDecode(const uint8_t* image, PrinterDefinition* definition);
 
@@ -47,7 +51,7 @@ void DefinitionEncode(const PrinterDefinition& definition, uint8_t* image);
 // True when every on- and off-length lies within 0 to SEQUENCE_MAX.
 bool DefinitionLengthsValid(const PrinterDefinition& definition);
 
-// The control code that reaches entry n (1 to 14), from the control map.
+// The control code that reaches entry n (1 to 14); 0 for any other n.
 uint8_t DefinitionEntryCode(int entry);
 
 // The definition loaded by PrinterLoad.

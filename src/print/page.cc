@@ -1,1 +1,54 @@
-// under construction
+#include "print/page.h"
+
+#include "print/area.h"
+#include "print/device_output.h"
+#include "print/output.h"
+#include "print/print_job.h"
+#include "print/printer_state.h"
+#include "print/template_fields.h"
+
+void PagePrint() {
+  PrinterState& s = printerState;
+  if (s.bodyCount == 0) return;
+  s.linesToGo = s.headerSize;
+  AreaPad(AREA_HEADER);
+  AreaForEach(AREA_HEADER, EmitFieldLine);
+  AreaPad(AREA_BODY);
+  AreaForEach(AREA_BODY, EmitBodyLine);
+  s.linesToGo = s.footerSize;
+  AreaPad(AREA_FOOTER);
+  AreaForEach(AREA_FOOTER, EmitFieldLine);
+  OutputByte('\f');
+  ++s.pageNumber;
+  s.printedLines = 0;
+  BodyClear();
+  PrinterCheckOutput();
+}
+
+void AreaPad(int area) {
+  PrinterState& s = printerState;
+  int16_t n;
+  switch (area) {
+    case AREA_HEADER:
+      n = static_cast<int16_t>(s.headerSize - s.headerCount);
+      break;
+    case AREA_BODY:
+      // Lines inserted for the top gap carry a blank text and count as body.
+      for (int16_t i = 1; i < s.topGap; ++i) AreaInsertLine(AREA_BODY, BLANK_LINE_TEXT);
+      n = static_cast<int16_t>(s.bottomGap + s.bodyCapacity - s.bodyCount);
+      break;
+    case AREA_FOOTER:
+      n = static_cast<int16_t>(s.footerSize - s.footerCount);
+      break;
+    default:
+      return;
+  }
+  for (int16_t i = 0; i < n; ++i) AreaNewLine(area, AT_END);
+}
+
+void BodyCentreVertically() {
+  PrinterState& s = printerState;
+  if (s.bodyCount >= s.bodyCapacity) return;
+  const int16_t n = static_cast<int16_t>((s.bodyCapacity - s.bodyCount) / 2);
+  for (int16_t i = 0; i < n; ++i) AreaInsertLine(AREA_BODY, BLANK_LINE_TEXT);
+}

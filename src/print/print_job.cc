@@ -1,1 +1,149 @@
-// under construction
+#include "print/print_job.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/files.h"
+#include "print/area.h"
+#include "print/definition.h"
+#include "print/device_output.h"
+#include "print/page.h"
+#include "print/print_fail.h"
+#include "print/printer_state.h"
+#include "print/template_fields.h"
+
+namespace {
+
+// The output's name, for the write-error message.
+std::string outputName;
+
+// Block size of the output stream's buffer: pages go out in large writes.
+constexpr size_t OUTPUT_BUFFER_SIZE = 1 << 16;
+
+// Truncates toward zero; a value outside the 16-bit range (never reached
+// with sane paper sizes) becomes 0 instead of undefined behaviour.
+int16_t TruncateToInt16(double value) {
+  if (!(value > -32769.0 && value < 32768.0)) return 0;
+  return static_cast<int16_t>(value);
+}
+
+bool IsPrintFileName(const char* path) {
+  const std::string extension = PathExtension(path);
+  const char* prn = ".PRN";
+  if (extension.size() != 4) return false;
+  for (size_t i = 0; i < 4; ++i) {
+    char c = extension[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != prn[i]) return false;
+  }
+  return true;
+}
+
+std::string Formatted(const char* prefix, const char* path) { return std::string(prefix) + path; }
+
+[[noreturn]] void FailWriting() {
+  PrinterFailWithError(Formatted("Error writing ", outputName.c_str()).c_str(),
+                       PRINTER_WRITE_STATUS);
+}
+
+}  // namespace
+
+void PrinterLoad(int16_t headerSize, int16_t footerSize, double paperLength, double paperWidth,
+                 const char* path) {
+  // A short file must not report an error left over from an earlier step.
+  errno = 0;
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    PrinterFailWithError(Formatted("Unable to open Printer Definition File ", path).c_str(),
+                         PRINTER_EXIT_STATUS);
+  }
+  uint8_t image[DEFINITION_SIZE];
+  if (std::fread(image, 1, DEFINITION_SIZE, file) != DEFINITION_SIZE) {
+    PrinterFailWithError(Formatted("Unable to read Printer Definition File ", path).c_str(),
+                         PRINTER_EXIT_STATUS);
+  }
+  std::fclose(file);
+  DefinitionDecode(image, &printerDefinition);
+  // A damaged length would send bytes from beyond its sequence.
+  if (!DefinitionLengthsValid(printerDefinition)) {
+    PrinterFail(Formatted("Invalid Printer Definition File ", path).c_str(), PRINTER_EXIT_STATUS);
+  }
+
+  PrinterState& s = printerState;
+  s.paperWidth = paperWidth;
+  s.paperLength = paperLength;
+  s.headerSize = headerSize;
+  s.footerSize = footerSize;
+  if (s.areas != nullptr) PrinterRelease();
+  s.areas = static_cast<AreaTable*>(PrinterAllocZero(sizeof(AreaTable)));
+  CaptureDateTime();
+}
+
+int16_t PrinterOpen(int16_t cpi, int16_t lpi, const char* path) {
+  PrinterState& s = printerState;
+  std::FILE* output = std::fopen(path, "wb");
+  if (output == nullptr) {
+    std::perror(Formatted("Can't open specified device or file -- ", path).c_str());
+    return -1;
+  }
+  std::setvbuf(output, nullptr, _IOFBF, OUTPUT_BUFFER_SIZE);
+  s.output = output;
+  outputName = path;
+  s.isDevice = StreamIsCharDevice(output) || IsPrintFileName(path) ? 1 : 0;
+
+  s.pageWidth = TruncateToInt16((s.paperWidth - WIDTH_ALLOWANCE) * cpi);
+  s.pageLength = TruncateToInt16(s.paperLength * lpi);
+  std::memset(s.attributeOn, 0, sizeof s.attributeOn);
+  s.bodyCapacity = static_cast<int16_t>(s.pageLength - s.footerSize - s.headerSize);
+  s.topGap = 1;
+  s.pageNumber = 1;
+  s.headerCount = 0;
+  s.footerCount = 0;
+  s.leftMargin = 0;
+  s.lineWidth = s.pageWidth;
+
+  SendControl(CTL_INIT);
+  SendControl(lpi == 8 ? CTL_LPI8 : CTL_LPI6);
+  SendControl(cpi == 12 ? CTL_CPI12 : cpi == 17 ? CTL_CPI17 : CTL_CPI10);
+  BodyClear();
+  return 0;
+}
+
+void PrinterClose() {
+  PrinterState& s = printerState;
+  if (s.output == nullptr) return;
+  PagePrint();
+  AreaClear(AREA_HEADER);
+  AreaClear(AREA_FOOTER);
+  std::FILE* output = s.output;
+  s.output = nullptr;
+  const bool failed = std::ferror(output) != 0 || std::fflush(output) != 0;
+  const int flushError = errno;
+  if (std::fclose(output) != 0 || failed) {
+    if (failed) errno = flushError;
+    FailWriting();
+  }
+}
+
+void PrinterRelease() {
+  if (printerState.areas == nullptr) return;
+  AreaClear(AREA_HEADER);
+  AreaClear(AREA_BODY);
+  AreaClear(AREA_FOOTER);
+  std::free(printerState.areas);
+  printerState.areas = nullptr;
+}
+
+int16_t PrinterWriteRaw(const char* text) {
+  const size_t n = std::strlen(text);
+  if (n == 0) return 0;
+  return std::fwrite(text, 1, n, printerState.output) == n ? 0 : -1;
+}
+
+void PrinterCheckOutput() {
+  if (printerState.output != nullptr && std::ferror(printerState.output) != 0) FailWriting();
+}

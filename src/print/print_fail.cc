@@ -1,0 +1,29 @@
+#include "print/print_fail.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/exit.h"
+
+void PrinterFailWithError(const char* message, int status) {
+  std::perror(message);
+  PlatformExit(status);
+}
+
+void PrinterFail(const char* message, int status) {
+  std::fprintf(stderr, "%s\n", message);
+  PlatformExit(status);
+}
+
+namespace {
+void* Checked(void* block) {
+  if (block == nullptr) PrinterFail("Out of memory", PRINTER_EXIT_STATUS);
+  return block;
+}
+}  // namespace
+
+void* PrinterAlloc(size_t size) { return Checked(std::malloc(size == 0 ? 1 : size)); }
+void* PrinterAllocZero(size_t size) { return Checked(std::calloc(1, size == 0 ? 1 : size)); }
+void* PrinterRealloc(void* block, size_t size) {
+  return Checked(std::realloc(block, size == 0 ? 1 : size));
+}

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "printer_fixture.h"
+
+namespace {
+
+std::string Text(size_t n, char c = 'x') { return std::string(n, c); }
+
+TEST_F(PrinterTest, CountFollowsTheLists) {
+  OpenProgramFrame();
+  AreaNewLine(AREA_HEADER, AT_FRONT);
+  LineNode *last, *first;
+  AreaGet(AREA_HEADER, &last, &first);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, last);
+  EXPECT_EQ(printerState.headerCount, 1);
+
+  AreaNewLine(AREA_HEADER, AT_END);
+  AreaNewLine(AREA_HEADER, AT_FRONT);
+  EXPECT_EQ(printerState.headerCount, 3);
+  AreaGet(AREA_HEADER, &last, &first);
+  EXPECT_EQ(first->next->next, last);
+  EXPECT_EQ(last->prev->prev, first);
+
+  AreaClear(AREA_HEADER);
+  AreaGet(AREA_HEADER, &last, &first);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(last, nullptr);
+  EXPECT_EQ(printerState.headerCount, 0);
+  AreaClear(AREA_HEADER);  // on an empty area: nothing happens
+  EXPECT_EQ(printerState.headerCount, 0);
+}
+
+TEST_F(PrinterTest, UnknownAreaDoesNothing) {
+  OpenProgramFrame();
+  AreaNewLine(3, AT_END);
+  AreaAppendText(-1, "text");
+  AreaAddLine(7, "text");
+  EXPECT_EQ(printerState.headerCount + printerState.bodyCount + printerState.footerCount, 0);
+}
+
+TEST_F(PrinterTest, AppendTextCutsOnlyTextsLongerThanTheLine) {
+  struct Case {
+    const char* name;
+    size_t current;  // bytes already on the current line; 0: an empty line
+    size_t added;
+    std::string lines;  // the area's texts afterwards
+    uint16_t lastLength;
+  };
+  const Case cases[] = {
+      {"69 bytes on an empty line stay there", 0, 69, Text(69) + "|", 69},
+      {"70 bytes leave the empty line in front", 0, 70, "<null>|" + Text(70) + "|", 70},
+      {"71 bytes are cut to 69 and the marker", 0, 71, "<null>|" + Text(69) + "^|", 70},
+      {"39 + 30 stays below the width", 39, 30, Text(39, 'c') + Text(30) + "|", 69},
+      {"40 + 30 reaches it: a line of its own", 40, 30, Text(40, 'c') + "|" + Text(30) + "|", 30},
+  };
+  OpenProgramFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BodyClear();
+    if (c.current == 0) {
+      AreaNewLine(AREA_BODY, AT_END);
+    } else {
+      AreaAppendText(AREA_BODY, Text(c.current, 'c').c_str());
+    }
+    AreaAppendText(AREA_BODY, Text(c.added).c_str());
+    EXPECT_EQ(AreaTexts(AREA_BODY), c.lines);
+    EXPECT_EQ(BodyColumn(), c.lastLength);
+  }
+}
+
+TEST_F(PrinterTest, AppendTextOnAnEmptyArea) {
+  OpenProgramFrame();
+  AreaAppendText(AREA_BODY, "");
+  EXPECT_EQ(printerState.bodyCount, 0);  // an empty text creates nothing
+  AreaAppendText(AREA_BODY, Text(70).c_str());
+  EXPECT_EQ(AreaTexts(AREA_BODY), Text(70) + "|");  // no line yet: no empty line left behind
+}
+
+TEST_F(PrinterTest, InsertLineCutsAtTheLineWidth) {
+  OpenProgramFrame();
+  AreaInsertLine(AREA_BODY, Text(69, 'a').c_str());
+  AreaInsertLine(AREA_BODY, Text(70, 'b').c_str());
+  AreaInsertLine(AREA_BODY, "");
+  EXPECT_EQ(AreaTexts(AREA_BODY), Text(69, 'b') + "^|" + Text(69, 'a') + "|");
+  LineNode *last, *first;
+  AreaGet(AREA_BODY, &last, &first);
+  EXPECT_EQ(first->length, 70);
+  EXPECT_EQ(last->length, 69);
+}
+
+TEST_F(PrinterTest, Justification) {
+  struct Case {
+    const char* name;
+    JustifyFn justify;
+    int16_t margin;
+    uint16_t width;
+    std::string source, expected;
+  };
+  const std::string digits68 = Text(60, 'd') + "12345678";
+  const Case cases[] = {
+      {"left keeps width - margin bytes", JustifyLeft, 5, 70, digits68,
+       "     " + digits68.substr(0, 65)},
+      {"left counts control codes as room", JustifyLeft, 5, 10, "\x02\x02" "abcdef",
+       "     \x02\x02" "abc"},
+      {"left without margin", JustifyLeft, 0, 70, "abc", "abc"},
+      {"right ignores the margin", JustifyRight, 5, 70, "abc", Text(67, ' ') + "abc"},
+      {"right counts visible bytes only", JustifyRight, 5, 70, "\x02" "ab", Text(68, ' ') + "\x02" "ab"},
+      {"centre of 11 bytes", JustifyCentre, 5, 70, Text(11), Text(30, ' ') + Text(11)},
+      {"centre of the footer", JustifyCentre, 5, 70, "\x1CPage: ~####~",
+       Text(29, ' ') + "\x1CPage: ~####~"},
+      {"centre of an odd gap puts the extra blank left", JustifyCentre, 0, 10, "abcd",
+       "   abcd"},
+      {"centre of a text wider than the width", JustifyCentre, 0, 10, Text(13), Text(13)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    printerState.leftMargin = c.margin;
+    char buffer[256];
+    EXPECT_EQ(std::string(c.justify(c.width, c.source.c_str(), buffer)), c.expected);
+  }
+}
+
+TEST_F(PrinterTest, VisibleLengthSkipsControlCodes) {
+  EXPECT_EQ(VisibleLength("\x02\x1C" "ab\xC4\xCD"), 4);
+  EXPECT_EQ(VisibleLength(""), 0);
+}
+
+TEST_F(PrinterTest, JustifyKeepsTheStoredLength) {
+  OpenProgramFrame();
+  AreaAppendText(AREA_BODY, "abc");
+  AreaJustify(AREA_BODY, JustifyLeft);
+  LineNode *last, *first;
+  AreaGet(AREA_BODY, &last, &first);
+  EXPECT_STREQ(last->text, "     abc");
+  EXPECT_EQ(last->length, 3);
+  AreaNewLine(AREA_BODY, AT_END);
+  AreaJustify(AREA_BODY, JustifyLeft);  // an empty current line stays empty
+  EXPECT_EQ(AreaTexts(AREA_BODY), "     abc|<null>|");
+}
+
+TEST_F(PrinterTest, MarginWiderThanTheLineDoesNotOverrun) {
+  OpenProgramFrame();
+  PrinterSetLayout('R', 10);
+  PrinterSetLayout('L', 200);
+  AreaAddLine(AREA_BODY, "abcdefgh");
+  EXPECT_EQ(AreaTexts(AREA_BODY), Text(200, ' ') + "|<null>|");
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "printer_fixture.h"
+
+namespace {
+
+using testing::ExitedWithCode;
+
+TEST_F(PrinterTest, DefinitionSizes) {
+  const std::string image = MarkedDefinitionImage();
+  WriteFileBytes(Path("short.prt"), image.substr(0, 1011));
+  EXPECT_EXIT(PrinterLoad(4, 2, 10.0, 7.5, Path("short.prt").c_str()), ExitedWithCode(255),
+              "^Unable to read Printer Definition File .*/short\\.prt: ");
+
+  // Bytes after the first 1012 are ignored.
+  Load(image + std::string(988, '\x7F'));
+  EXPECT_EQ(printerDefinition.codePairs[13].offBytes[1], 'a' + 13);
+  EXPECT_EQ(printerDefinition.codePairs[13].offBytes[2], 0);
+  EXPECT_NE(printerState.areas, nullptr);
+  EXPECT_EQ(printerState.headerSize, 4);
+  EXPECT_EQ(printerState.footerSize, 2);
+  EXPECT_EQ(printerState.paperLength, 10.0);  // length comes before width
+  EXPECT_EQ(printerState.paperWidth, 7.5);
+}
+
+TEST_F(PrinterTest, DefinitionThatCannotBeOpenedOrRead) {
+  EXPECT_EXIT(PrinterLoad(4, 2, 10.0, 7.5, Path("missing.prt").c_str()), ExitedWithCode(255),
+              "^Unable to open Printer Definition File .*/missing\\.prt: No such file or "
+              "directory\n$");
+  EXPECT_EXIT(PrinterLoad(4, 2, 10.0, 7.5, dir_.c_str()), ExitedWithCode(255),
+              "^Unable to read Printer Definition File .*: Is a directory\n$");
+}
+
+TEST_F(PrinterTest, DefinitionWithABadLengthIsRejected) {
+  for (const int16_t length : {33, -1}) {
+    SCOPED_TRACE(length);
+    PrinterDefinition definition{};
+    definition.codePairs[6].offLength = length;
+    std::string image(DEFINITION_SIZE, '\0');
+    DefinitionEncode(definition, reinterpret_cast<uint8_t*>(&image[0]));
+    WriteFileBytes(Path("bad.prt"), image);
+    EXPECT_EXIT(PrinterLoad(4, 2, 10.0, 7.5, Path("bad.prt").c_str()), ExitedWithCode(255),
+                "^Invalid Printer Definition File .*/bad\\.prt\n$");
+  }
+}
+
+TEST_F(PrinterTest, DefinitionRoundTrip) {
+  std::string image = MarkedDefinitionImage();
+  for (size_t i = 0; i < image.size(); i += 7) image[i] = static_cast<char>(i * 31);
+  PrinterDefinition definition;
+  DefinitionDecode(reinterpret_cast<const uint8_t*>(image.data()), &definition);
+  std::string again(DEFINITION_SIZE, '\0');
+  DefinitionEncode(definition, reinterpret_cast<uint8_t*>(&again[0]));
+  EXPECT_EQ(again, image);
+  EXPECT_EQ(definition.codePairs[0].onLength, static_cast<int16_t>((image[60] & 0xFF) | (image[61] & 0xFF) << 8));
+  EXPECT_EQ(DefinitionEntryCode(1), 18);
+  EXPECT_EQ(DefinitionEntryCode(12), 28);
+  EXPECT_EQ(DefinitionEntryCode(14), 6);
+  EXPECT_EQ(DefinitionEntryCode(15), 0);
+}
+
+TEST_F(PrinterTest, OutputThatCannotBeOpened) {
+  Load();
+  testing::internal::CaptureStderr();
+  const std::string path = Path("no/such/dir/manual.doc");
+  EXPECT_EQ(PrinterOpen(10, 6, path.c_str()), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Can't open specified device or file -- " + path + ": No such file or directory\n");
+  EXPECT_EQ(printerState.output, nullptr);
+  EXPECT_EQ(printerState.pageNumber, 0);
+}
+
+TEST_F(PrinterTest, PrintFileNamesGetPrinterSequences) {
+  ASSERT_EQ(mkdir(Path("dir.prn").c_str(), 0700), 0);
+  const struct {
+    const char* name;
+    int16_t isDevice;
+  } cases[] = {
+      {"manual.prn", 1}, {"MANUAL.PRN", 1}, {"x.Prn", 1},    {".prn", 1},
+      {"MANUAL.DOC", 0}, {"m.prn.", 0},     {"a.prn.doc", 0}, {"prn", 0},
+      {"dir.prn/file", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrinterStateReset();
+    Open(c.name);
+    EXPECT_EQ(printerState.isDevice, c.isDevice);
+    std::fclose(printerState.output);
+    printerState.output = nullptr;
+  }
+}
+
+TEST_F(PrinterTest, CharacterDeviceGetsPrinterSequences) {
+  Load();
+  ASSERT_EQ(PrinterOpen(10, 6, "/dev/null"), 0);
+  EXPECT_EQ(printerState.isDevice, 1);
+}
+
+TEST_F(PrinterTest, OpeningCodesFollowPitchAndSpacing) {
+  const struct {
+    int16_t cpi, lpi;
+    const char* plain;
+    const char* device;
+  } cases[] = {
+      {10, 6, "\x12\x01\x1C", "[A[I[L"}, {10, 8, "\x12\x0B\x1C", "[A[J[L"},
+      {12, 6, "\x12\x01\x03", "[A[I[M"}, {17, 6, "\x12\x01\x06", "[A[I[N"},
+      {15, 7, "\x12\x01\x1C", "[A[I[L"},  // other values get 6 lpi and 10 cpi codes
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cpi << " cpi " << c.lpi << " lpi");
+    for (const char* name : {"out.doc", "out.prn"}) {
+      PrinterStateReset();
+      Open(name, c.cpi, c.lpi);
+      EXPECT_EQ(Written(), printerState.isDevice ? c.device : c.plain);
+      std::fclose(printerState.output);
+      printerState.output = nullptr;
+    }
+  }
+}
+
+TEST_F(PrinterTest, CloseOnAnEmptyBodyWritesNothingMore) {
+  OpenProgramFrame();
+  AreaAddLine(AREA_HEADER, "header");
+  AreaAddLine(AREA_FOOTER, "footer");
+  PrinterClose();
+  EXPECT_EQ(ReadFileBytes(outputPath_), "\x12\x01\x1C");
+  EXPECT_EQ(printerState.headerCount, 0);
+  EXPECT_EQ(printerState.footerCount, 0);
+  EXPECT_EQ(printerState.output, nullptr);
+  PrinterRelease();
+  EXPECT_EQ(printerState.areas, nullptr);
+}
+
+TEST_F(PrinterTest, WriteRawSendsTextUnchanged) {
+  Open("out.prn");
+  EXPECT_EQ(PrinterWriteRaw("\x02" "a\n"), 0);
+  EXPECT_EQ(WrittenAfterOpen(6), "\x02" "a\n");
+  EXPECT_EQ(printerState.printedLines, 0);
+}
+
+TEST_F(PrinterTest, WriteFailureEndsTheRun) {
+  Load();
+  ASSERT_EQ(PrinterOpen(10, 6, "/dev/full"), 0);
+  PrinterSetLayout('L', 5);
+  AreaAddLine(AREA_BODY, "text");
+  EXPECT_EXIT(PrinterClose(), ExitedWithCode(1),
+              "^Error writing /dev/full: No space left on device\n$");
+  // Pages beyond the stream's buffer fail while they are printed.
+  EXPECT_EXIT(
+      {
+        for (int i = 0; i < 100000; ++i) AreaAddLine(AREA_BODY, "a line of body text");
+      },
+      ExitedWithCode(1), "^Error writing /dev/full: No space left on device\n$");
+}
+
+}  // namespace
