@@ -1,0 +1,109 @@
+#include "platform/dos_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+class DosTextTest : public testing::Test {
+ protected:
+  void SetUp() override { dir_ = MakeTempDir(); }
+  void TearDown() override {
+    std::remove((dir_ + "/f").c_str());
+    rmdir(dir_.c_str());
+  }
+
+  // The pieces ReadLine returns for bytes, at most maxChars each.
+  std::vector<std::string> Pieces(const std::string& bytes, size_t maxChars = 132) {
+    WriteFileBytes(dir_ + "/f", bytes);
+    DosTextReader reader;
+    EXPECT_TRUE(reader.Open(dir_ + "/f"));
+    std::vector<std::string> pieces;
+    std::vector<char> buffer(maxChars + 1);
+    while (size_t n = reader.ReadLine(buffer.data(), maxChars)) {
+      EXPECT_EQ(buffer[n], '\0');
+      pieces.emplace_back(buffer.data(), n);
+    }
+    EXPECT_FALSE(reader.Failed());
+    return pieces;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(DosTextTest, ReadingTranslatesLineEnds) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string bytes;
+    Lines pieces;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a\r\nb\nc", {"a\n", "b\n", "c"}},
+      {"lone\rcr\r\n", {"lone\rcr\n"}},
+      {"cr at end\r", {"cr at end\r"}},
+      {"before\x1A" "after\n", {"before"}},
+      {"\x1A", {}},
+      {"nul\0inside\n"s, {"nul\0inside\n"s}},
+      {"\n\n", {"\n", "\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    EXPECT_EQ(Pieces(c.bytes), c.pieces);
+  }
+}
+
+TEST_F(DosTextTest, LongLinesArriveInPiecesCountedAfterTranslation) {
+  const std::string a132(132, 'a');
+  EXPECT_EQ(Pieces(a132 + "\r\n"), (std::vector<std::string>{a132, "\n"}));
+  EXPECT_EQ(Pieces(std::string(131, 'a') + "\r\n"),
+            (std::vector<std::string>{std::string(131, 'a') + "\n"}));
+  const std::string line140(140, 'b');
+  EXPECT_EQ(Pieces(line140 + "\n"),
+            (std::vector<std::string>{std::string(132, 'b'), std::string(8, 'b') + "\n"}));
+}
+
+TEST_F(DosTextTest, TranslationAcrossBlockBoundaries) {
+  // CR LF pairs split by the reader's 64 KiB blocks read as one line end.
+  std::string bytes;
+  std::vector<std::string> expected;
+  while (bytes.size() < 200000) {
+    const std::string line(bytes.size() % 97, 'x');
+    bytes += line + "\r\n";
+    expected.push_back(line + "\n");
+  }
+  EXPECT_EQ(Pieces(bytes, 1000), expected);
+}
+
+TEST_F(DosTextTest, ReadingADirectoryFails) {
+  DosTextReader reader;
+  ASSERT_TRUE(reader.Open(dir_));
+  char buffer[133];
+  EXPECT_EQ(reader.ReadLine(buffer, 132), 0u);
+  EXPECT_TRUE(reader.Failed());
+}
+
+TEST_F(DosTextTest, WritingEndsEveryLineInCrLf) {
+  DosTextWriter writer;
+  ASSERT_TRUE(writer.Create(dir_ + "/f"));
+  writer.Write("#define H_\n 12\n");
+  writer.Write("a\rb", 3);
+  EXPECT_TRUE(writer.Close());
+  EXPECT_EQ(ReadFileBytes(dir_ + "/f"), "#define H_\r\n 12\r\na\rb");
+}
+
+TEST_F(DosTextTest, WriteFailureIsReportedAtClose) {
+  DosTextWriter writer;
+  ASSERT_TRUE(writer.Create("/dev/full"));
+  writer.Write("line\n");
+  EXPECT_FALSE(writer.Close());
+  EXPECT_EQ(errno, ENOSPC);
+}
+
+}  // namespace
