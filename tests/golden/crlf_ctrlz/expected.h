@@ -1,0 +1,3 @@
+#define H_Tabbed_Start    8
+#define H_
+    5

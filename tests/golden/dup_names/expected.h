@@ -1,0 +1,3 @@
+#define H_Menu   10
+#define H_Menu   20
+#define H_Exit   30

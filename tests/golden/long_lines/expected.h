@@ -1,0 +1,1 @@
+#define H_Long_Lines    1

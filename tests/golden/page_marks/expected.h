@@ -1,0 +1,1 @@
+#define H_Page_Marks  100
