@@ -160,7 +160,10 @@ void StartRun(int argc, char** argv) {
   // header line, since a line takes the margin when it is added.
   PrinterSetLayout('L', LEFT_MARGIN);
 
-  const std::string title = TitleOf(argc, argv);
+  PageFrameDefine(TitleOf(argc, argv));
+}
+
+void PageFrameDefine(const std::string& title) {
   AreaAddLine(AREA_HEADER, HEADER_DATE_LINE);
   AreaAddLine(AREA_HEADER, " ");
   AreaAddLineCentred(AREA_HEADER, title.c_str());

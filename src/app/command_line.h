@@ -15,6 +15,11 @@ int QuilloMain(int argc, char** argv);
 // Returns only when the run can go on.
 void StartRun(int argc, char** argv);
 
+// Adds the page header (date and time, a blank line, the title centred, a
+// last line) and the footer (the page number, centred). The left margin
+// must be set first: a line takes it when it is added.
+void PageFrameDefine(const std::string& title);
+
 // Prints the usage screen and ends the process with status 0.
 [[noreturn]] void ShowUsage();
 

@@ -1,0 +1,72 @@
+#include "app/run_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "app/scanner.h"
+#include "app/topic_index.h"
+#include "test_support.h"
+
+namespace {
+
+using ::testing::ExitedWithCode;
+
+TEST(RunStateReset, ReturnsTheDocumenterToItsStartingState) {
+  const std::string dir = MakeTempDir();
+  WriteFileBytes(dir + "/help.asc", "x\n");
+  ASSERT_TRUE(runContext.helpFile.Open(dir + "/help.asc"));
+  ASSERT_TRUE(runContext.includeFile.Create(dir + "/ids.h"));
+  runContext.includeFile.Write("#define H_A 1\n");
+  runContext.helpName = "help.asc";
+  runContext.includeName = "ids.h";
+  runContext.manualName = "out.doc";
+  runContext.line[0] = 'x';
+  inTopic = true;
+  inPreamble = false;
+
+  RunStateReset();
+
+  EXPECT_FALSE(runContext.helpFile.IsOpen());
+  EXPECT_FALSE(runContext.includeFile.IsOpen());
+  EXPECT_EQ(ReadFileBytes(dir + "/ids.h"), "#define H_A 1\r\n");  // flushed on close
+  EXPECT_EQ(runContext.line[0], '\0');
+  EXPECT_TRUE(runContext.helpName.empty());
+  EXPECT_TRUE(runContext.includeName.empty());
+  EXPECT_TRUE(runContext.manualName.empty());
+  EXPECT_FALSE(inTopic);
+  EXPECT_TRUE(inPreamble);
+  EXPECT_EQ(topicIndex, nullptr);
+  std::remove((dir + "/help.asc").c_str());
+  std::remove((dir + "/ids.h").c_str());
+  std::remove(dir.c_str());
+}
+
+TEST(PollAbort, ReturnsAtOnceWithoutATerminal) {
+  // The unit tests never start the console, so no key is ever waiting.
+  PollAbort();
+  SUCCEED();
+}
+
+TEST(RunExitsDeathTest, StatusesAndMessages) {
+  const std::string dir = MakeTempDir();
+  const std::string out = dir + "/stdout";
+  EXPECT_EXIT(ExitRun(), ExitedWithCode(0), "");
+  EXPECT_EXIT(ExitRunStatus(255), ExitedWithCode(255), "");
+  // The message is framed by "\n%s\n" on standard output.
+  EXPECT_EXIT(
+      {
+        if (std::freopen(out.c_str(), "w", stdout) == nullptr) std::abort();
+        FatalExit("\nInput help file not found\n");
+      },
+      ExitedWithCode(1), "");
+  EXPECT_EQ(ReadFileBytes(out), "\n\nInput help file not found\n\n");
+  EXPECT_EXIT(FileErrorExit("Error reading", "help dir", EISDIR), ExitedWithCode(1),
+              "^Error reading help dir: Is a directory\n$");
+  std::remove(out.c_str());
+  std::remove(dir.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include "app/topic_index.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/run_state.h"
+#include "printer_fixture.h"
+
+namespace {
+
+const std::string kIndexHeading = "INDEX" + std::string(35, ' ') + "PAGE  HELP NBR";
+const std::string kIndexRule =
+    std::string(38, '\xC4') + "  " + std::string(4, '\xC4') + "  " + std::string(8, '\xC4');
+const std::string kMargin(5, ' ');
+
+// A print job in the program's page frame on out.doc (bare control codes),
+// and an include file ids.h, with the documenter's state as at start.
+class TopicIndexTest : public PrinterTest {
+ protected:
+  void SetUp() override {
+    PrinterTest::SetUp();
+    RunStateReset();
+    OpenProgramFrame();
+    CreateInclude();
+  }
+  void TearDown() override {
+    RunStateReset();
+    PrinterTest::TearDown();
+  }
+
+  // A fresh include file ids.h.
+  void CreateInclude() {
+    runContext.includeName = Path("ids.h");
+    ASSERT_TRUE(runContext.includeFile.Create(runContext.includeName));
+  }
+
+  std::string IncludeBytes() {
+    runContext.includeFile.Close();
+    return ReadFileBytes(Path("ids.h"));
+  }
+
+  static std::vector<const TopicEntry*> Entries() {
+    std::vector<const TopicEntry*> entries;
+    for (const TopicEntry* e = topicIndex; e != nullptr; e = e->next) entries.push_back(e);
+    return entries;
+  }
+};
+
+TEST_F(TopicIndexTest, TopicBeginTakesTheNumberAndNameByTheLineRules) {
+  const std::string longName(50, 'N');
+  struct Case {
+    std::string line;
+    bool recorded;
+    int16_t helpNumber;
+    std::string name;
+    std::string include;  // the identifier line as written
+  } cases[] = {
+      {"*B12,Main Menu\n", true, 12, "Main Menu", "#define H_Main_Menu   12\r\n"},
+      {"*B7\n", false, 0, "", ""},   // no comma
+      {"*B,", false, 0, "", ""},     // shorter than 4 characters
+      {"*B,Intro\n", true, 0, "Intro", "#define H_Intro    0\r\n"},
+      {"*B,\n", true, 0, "\n", "#define H_\r\n    0\r\n"},
+      // Only the nine characters after "*B" are converted: 000000001.
+      {"*B0000000012,X\n", true, 1, "X", "#define H_X    1\r\n"},
+      // The text after the comma is the LF alone, and it is the name.
+      {"*B5,\n", true, 5, "\n", "#define H_\r\n    5\r\n"},
+      // Without its line end the name loses its real last character...
+      {"*B3,ab", true, 3, "a", "#define H_a    3\r\n"},
+      // ...unless it is the only one.
+      {"*B3,a", true, 3, "a", "#define H_a    3\r\n"},
+      {"*B4,", true, 4, "", "#define H_    4\r\n"},
+      {"*B \t-12,Neg\n", true, -12, "Neg", "#define H_Neg  -12\r\n"},
+      {"*B 9 ,Sp\n", true, 9, "Sp", "#define H_Sp    9\r\n"},
+      {"*Bxy,NoDigits\n", true, 0, "NoDigits", "#define H_NoDigits    0\r\n"},
+      // The low 16 bits, shown in four characters.
+      {"*B70000,Big\n", true, 4464, "Big", "#define H_Big 4464\r\n"},
+      {"*B40000,Wrap\n", true, -25536, "Wrap", "#define H_Wrap -255\r\n"},
+      {"*B12345,Long\n", true, 12345, "Long", "#define H_Long 1234\r\n"},
+      // Blanks become underscores, a tab stays, carets stay.
+      {"*B1,Two  Trail  \n", true, 1, "Two  Trail  ", "#define H_Two__Trail__    1\r\n"},
+      {"*B2,Tab\tName\n", true, 2, "Tab\tName", "#define H_Tab\tName    2\r\n"},
+      {"*B9,^Hi^\n", true, 9, "^Hi^", "#define H_^Hi^    9\r\n"},
+      {"*B6," + longName + "\n", true, 6, std::string(45, 'N'),
+       "#define H_" + std::string(45, 'N') + "    6\r\n"},
+      // The number's text starts two characters into the line, whatever
+      // stands there; the name follows the first comma of the line.
+      {"x,*B12,Name\n", true, 0, "*B12,Name", "#define H_*B12,Name    0\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TopicIndexFree();
+    CreateInclude();
+    TopicBegin(c.line.c_str());
+    const std::string include = IncludeBytes();
+    EXPECT_EQ(include, c.include) << DescribeDifference(c.include, include);
+    if (!c.recorded) {
+      EXPECT_EQ(topicIndex, nullptr);
+      continue;
+    }
+    ASSERT_NE(topicIndex, nullptr);
+    EXPECT_EQ(topicIndex->next, nullptr);
+    EXPECT_EQ(topicIndex->helpNumber, c.helpNumber);
+    EXPECT_EQ(std::string(topicIndex->name), c.name);
+    EXPECT_EQ(topicIndex->page, 1);
+  }
+}
+
+TEST_F(TopicIndexTest, TitleIsNameAndNumberFieldFollowedByAnEmptyLine) {
+  TopicBegin("*B12,Main Menu\n");
+  EXPECT_EQ(AreaTexts(AREA_BODY), kMargin + "Main Menu  (  12)\n|" + kMargin + "\n|<null>|");
+}
+
+TEST_F(TopicIndexTest, RecordsEntriesInFileOrderAndIdentifiersUnsorted) {
+  TopicBegin("*B2,Zebra\n");
+  TopicBegin("*B7\n");
+  TopicBegin("*B1,apple\n");
+  const auto entries = Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_STREQ(entries[0]->name, "Zebra");
+  EXPECT_STREQ(entries[1]->name, "apple");
+  EXPECT_EQ(IncludeBytes(), "#define H_Zebra    2\r\n#define H_apple    1\r\n");
+}
+
+TEST_F(TopicIndexTest, PageIsTakenBeforeTheTitleOpensTheNextPage) {
+  for (int i = 0; i < 53; ++i) AreaAddLine(AREA_BODY, "text\n");
+  ASSERT_EQ(printerState.bodyCount, 54);  // full: the next addition prints it
+  TopicBegin("*B3,Late\n");
+  EXPECT_EQ(printerState.pageNumber, 2);
+  ASSERT_NE(topicIndex, nullptr);
+  EXPECT_EQ(topicIndex->page, 1);
+  EXPECT_EQ(AreaTexts(AREA_BODY), kMargin + "Late  (   3)\n|" + kMargin + "\n|<null>|");
+}
+
+// Entries linked as the help file gives them, for the sort.
+struct Listed {
+  const char* name;
+  int16_t page;
+  int16_t helpNumber;
+};
+
+std::vector<Listed> SortedByExchange(const std::vector<Listed>& input) {
+  std::vector<TopicEntry> entries(input.size());
+  for (size_t i = 0; i < input.size(); ++i) {
+    entries[i] = TopicEntry{};
+    std::snprintf(entries[i].name, sizeof entries[i].name, "%s", input[i].name);
+    entries[i].page = input[i].page;
+    entries[i].helpNumber = input[i].helpNumber;
+    entries[i].next = i + 1 < input.size() ? &entries[i + 1] : nullptr;
+  }
+  IndexSortLiteral(input.empty() ? nullptr : &entries[0]);
+  std::vector<Listed> result;
+  for (const TopicEntry& e : entries) result.push_back({"", e.page, e.helpNumber});
+  return result;
+}
+
+TEST(IndexSort, ExchangeOrderOfEqualNamesAndByteOrder) {
+  struct Case {
+    const char* label;
+    std::vector<Listed> input;
+    std::vector<int16_t> helpNumbers;  // expected order, by help number
+  } cases[] = {
+      // Exit passes both: Menu (7) ends in front of Menu (3).
+      {"equal names", {{"Menu", 3, 1}, {"Menu", 7, 2}, {"Exit", 9, 3}}, {3, 2, 1}},
+      {"equal names stay", {{"Menu", 3, 1}, {"Menu", 7, 2}}, {1, 2}},
+      {"upper case first", {{"apple", 1, 1}, {"Zebra", 1, 2}}, {2, 1}},
+      {"prefix first", {{"Menus", 1, 1}, {"Menu", 1, 2}}, {2, 1}},
+      {"bytes 0x80 and up last", {{"\x80x", 1, 1}, {"zz", 1, 2}, {"", 1, 3}}, {3, 2, 1}},
+      {"empty list", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto sorted = SortedByExchange(c.input);
+    std::vector<int16_t> helpNumbers;
+    for (const Listed& e : sorted) helpNumbers.push_back(e.helpNumber);
+    EXPECT_EQ(helpNumbers, c.helpNumbers);
+  }
+  // The page moves with its entry.
+  const auto sorted = SortedByExchange({{"Menu", 3, 1}, {"Menu", 7, 2}, {"Exit", 9, 3}});
+  EXPECT_EQ(sorted[0].page, 9);
+  EXPECT_EQ(sorted[1].page, 7);
+  EXPECT_EQ(sorted[2].page, 3);
+}
+
+TEST_F(TopicIndexTest, IndexPageListsTheSortedTopicsUnderItsOwnHeader) {
+  PageFrameDefine("TITLE ");
+  TopicBegin("*B2,Zebra\n");
+  TopicBegin("*B31,apple\n");
+  const std::string longLine = "*B5," + std::string(47, 'L') + "\n";  // cut to 45
+  TopicBegin(longLine.c_str());
+  PagePrint();  // page 1, so that only the index page is compared
+  const size_t before = Written().size();
+
+  IndexPrint();
+
+  const std::string crlf = "\r\n";
+  std::string expected;
+  expected += kMargin + "\x1C " + crlf;
+  expected += kMargin + " " + crlf;
+  expected += kMargin + kIndexHeading + crlf;
+  expected += kMargin + kIndexRule;  // the header's fourth line has no line end
+  expected += crlf;                  // the empty current line supplies it
+  // Names from column 0, the page under PAGE (40-43) and the help number
+  // in 50-53; a name of 40 or more characters pushes the page along.
+  expected += kMargin + std::string(45, 'L') + "   1" + " " + "   5" + crlf;
+  expected += kMargin + "Zebra" + std::string(35, ' ') + "   1" + std::string(6, ' ') + "   2" + crlf;
+  expected += kMargin + "apple" + std::string(35, ' ') + "   1" + std::string(6, ' ') + "  31" + crlf;
+  expected += crlf;                                  // the empty current line
+  for (int i = 0; i < 50; ++i) expected += crlf;     // padding to 54 body lines
+  expected += crlf;                                  // footer: two empty lines
+  expected += "\x0C";
+  const std::string written = Written().substr(before);
+  EXPECT_EQ(written, expected) << DescribeDifference(expected, written);
+  EXPECT_FALSE(runContext.helpFile.IsOpen());
+  EXPECT_FALSE(runContext.includeFile.IsOpen());
+}
+
+TEST_F(TopicIndexTest, LongTitleCostsTheIndexHeaderItsFirstLine) {
+  struct Case {
+    std::string title;
+    std::string header;  // the header's line texts after the index
+  } cases[] = {
+      {"SHORT ", kMargin + "\x1C |" + kMargin + " |" + kMargin + kIndexHeading + "|" + kMargin +
+                     kIndexRule + "|<null>|"},
+      // A title of 70 characters leaves the page header with its last line
+      // padded to four lines; the first index line is appended to them and
+      // only the second empties the header.
+      {std::string(69, 'T') + " ",
+       kMargin + " |" + kMargin + kIndexHeading + "|" + kMargin + kIndexRule + "|<null>|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title.size());
+    HeaderClear();
+    FooterClear();
+    RunStateReset();
+    CreateInclude();
+    PageFrameDefine(c.title);
+    TopicBegin("*B1,A\n");
+    IndexPrint();
+    EXPECT_EQ(AreaTexts(AREA_HEADER), c.header);
+  }
+}
+
+TEST_F(TopicIndexTest, NoTopicsGiveNoIndexPage) {
+  PageFrameDefine("");
+  const size_t before = Written().size();
+  IndexPrint();
+  EXPECT_EQ(Written().size(), before);
+}
+
+}  // namespace
