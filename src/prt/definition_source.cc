@@ -147,6 +147,22 @@ void SequenceStore(const Bytes& sequence, const Bytes& unused, int16_t* length, 
   if (!unused.empty()) std::memcpy(field + sequence.size(), unused.data(), unused.size());
 }
 
+// The entry number that tokens begin with ("entry" and 1 to 14), else 0.
+int EntryNumber(const std::vector<Token>& tokens) {
+  if (tokens.size() < 2 || !IsWord(tokens[0], "entry")) return 0;
+  const Token& number = tokens[1];
+  if (number.quoted || !IsDigits(number.text, 0, false) || number.text.size() > 2) return 0;
+  const int entry = std::atoi(number.text.c_str());
+  return entry >= 1 && entry <= CODE_PAIR_COUNT ? entry : 0;
+}
+
+// A faulty line that still names its entry counts as giving it, so that the
+// entry is not reported missing as well.
+void EntryMarkGiven(const std::vector<Token>& tokens, int lineNumber, int* entryLine) {
+  const int entry = EntryNumber(tokens);
+  if (entry != 0 && entryLine[entry - 1] == 0) entryLine[entry - 1] = lineNumber;
+}
+
 // Parses the tokens of an entry line after "entry". Returns the entry
 // number (1 to 14), or 0 with *message set.
 int EntryParse(const std::vector<Token>& tokens, CodePair* pair, std::string* message) {
@@ -154,13 +170,9 @@ int EntryParse(const std::vector<Token>& tokens, CodePair* pair, std::string* me
     *message = "entry line without an entry number";
     return 0;
   }
-  const Token& number = tokens[1];
-  int entry = 0;
-  if (!number.quoted && IsDigits(number.text, 0, false) && number.text.size() <= 2) {
-    entry = std::atoi(number.text.c_str());
-  }
-  if (entry < 1 || entry > CODE_PAIR_COUNT) {
-    *message = "entry number must be 1 to 14, not '" + number.text + "'";
+  const int entry = EntryNumber(tokens);
+  if (entry == 0) {
+    *message = "entry number must be 1 to 14, not '" + tokens[1].text + "'";
     return 0;
   }
   size_t i = 2;
@@ -196,10 +208,8 @@ int EntryParse(const std::vector<Token>& tokens, CodePair* pair, std::string* me
       return 0;
     }
     if (length + unused > SEQUENCE_MAX) {
-      *message = std::string("the ") + kSectionWords[s + 2] + " bytes of entry " +
-                 std::to_string(entry) + " do not fit: " + std::to_string(length) +
-                 " sequence bytes and " + std::to_string(unused) +
-                 " unused bytes exceed the field's 32";
+      *message = what + " and its " + kSectionWords[s + 2] + " bytes do not fit in 32 (" +
+                 std::to_string(length) + " + " + std::to_string(unused) + ")";
       return 0;
     }
   }
@@ -289,6 +299,7 @@ bool DefinitionSourceParse(const std::string& text, PrinterDefinition* definitio
     std::string message;
     if (!LineTokenize(line, &tokens, &message)) {
       errors->push_back({lineNumber, message});
+      EntryMarkGiven(tokens, lineNumber, entryLine);
       continue;
     }
     if (tokens.empty()) continue;
@@ -319,15 +330,7 @@ bool DefinitionSourceParse(const std::string& text, PrinterDefinition* definitio
       const int entry = EntryParse(tokens, &pair, &message);
       if (entry == 0) {
         errors->push_back({lineNumber, message});
-        // A faulty line that still names its entry counts as given, so that
-        // it is not reported missing as well.
-        if (tokens.size() > 1 && !tokens[1].quoted && IsDigits(tokens[1].text, 0, false) &&
-            tokens[1].text.size() <= 2) {
-          const int named = std::atoi(tokens[1].text.c_str());
-          if (named >= 1 && named <= CODE_PAIR_COUNT && entryLine[named - 1] == 0) {
-            entryLine[named - 1] = lineNumber;
-          }
-        }
+        EntryMarkGiven(tokens, lineNumber, entryLine);
         continue;
       }
       if (entryLine[entry - 1] != 0) {

@@ -1,0 +1,29 @@
+# cmake --install BUILD --prefix DIR puts the programs into DIR/bin, the
+# printer definitions into DIR/share/quillo (quillo looks there, relative
+# to its own directory, when a definition is not beside it), the man pages
+# into DIR/share/man/man1 and the README into DIR/share/doc/quillo.
+if(TARGET quillo)
+  install(TARGETS quillo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(TARGETS quillo-prt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(NOT WIN32)
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/quillo-preview DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+install(FILES ${CMAKE_BINARY_DIR}/EPSON.PRT ${CMAKE_BINARY_DIR}/IBMPRO.PRT
+              ${CMAKE_BINARY_DIR}/HPLJSII.PRT
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quillo)
+# The sources, as examples for writing a definition for another printer.
+install(FILES ${PROJECT_SOURCE_DIR}/printers/epson.def ${PROJECT_SOURCE_DIR}/printers/ibmpro.def
+              ${PROJECT_SOURCE_DIR}/printers/hpljsii.def
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quillo)
+
+install(FILES ${PROJECT_SOURCE_DIR}/man/quillo.1 ${PROJECT_SOURCE_DIR}/man/quillo-prt.1
+              ${PROJECT_SOURCE_DIR}/man/quillo-preview.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+foreach(doc README.md LICENSE)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${doc})
+    install(FILES ${PROJECT_SOURCE_DIR}/${doc} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  endif()
+endforeach()

@@ -1,0 +1,13 @@
+# An install into a temporary prefix, then the installed quillo run from
+# another directory (needs quillo and an example help file).
+add_test(NAME install.prefix
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/prt/install_test.sh ${CMAKE_COMMAND}
+                 ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+
+# The man pages format without warnings.
+find_program(QUILLO_GROFF groff)
+if(QUILLO_GROFF)
+  add_test(NAME install.man_pages
+           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/prt/man_pages.sh ${QUILLO_GROFF}
+                   ${PROJECT_SOURCE_DIR}/man)
+endif()

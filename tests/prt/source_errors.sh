@@ -1,0 +1,75 @@
+#!/bin/sh
+# A faulty source: every fault reported as FILE:LINE: message, status 1,
+# and no output file (nor a temporary one) left behind.
+#   source_errors.sh QUILLO-PRT FIXTURE-DIR
+set -u
+prt=$1
+fixtures=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/prt-errors.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+cp "$fixtures/bad.def" "$work/bad.def"
+cd "$work" || exit 1
+
+"$prt" compile bad.def OUT.PRT 2>stderr.txt
+status=$?
+[ "$status" -eq 1 ] || fail "status $status for a faulty source, not 1"
+cat >expected.txt <<'END'
+bad.def:3: unknown token 'FOO'
+bad.def:4: on-sequence of entry 2 is longer than 32 bytes (33)
+bad.def:6: entry 3 repeated (first given on line 5)
+bad.def:16: missing entry 14
+END
+cmp -s expected.txt stderr.txt || fail "messages: expected
+$(cat expected.txt)
+got
+$(cat stderr.txt)"
+[ -e OUT.PRT ] && fail "OUT.PRT was left behind"
+ls | grep -q tmp && fail "a temporary file was left behind: $(ls)"
+
+# A failure leaves an existing output as it was.
+printf 'previous' >OUT.PRT
+"$prt" compile bad.def OUT.PRT 2>/dev/null
+[ "$(cat OUT.PRT)" = previous ] || fail "a failed compile changed the existing OUT.PRT"
+
+# A source that cannot be read.
+mkdir adir
+"$prt" compile adir OUT2.PRT 2>stderr.txt
+status=$?
+[ "$status" -eq 1 ] || fail "status $status for a directory as the source"
+grep -q '^adir: cannot read: ' stderr.txt || fail "message for a directory: $(cat stderr.txt)"
+[ -e OUT2.PRT ] && fail "OUT2.PRT was left behind"
+
+# An output that cannot be written: its directory does not exist.
+"$prt" compile "$fixtures/all_tokens.def" nodir/OUT.PRT 2>stderr.txt
+status=$?
+[ "$status" -eq 1 ] || fail "status $status for an output in a missing directory"
+grep -q '^nodir/OUT.PRT: cannot write: ' stderr.txt || fail "message: $(cat stderr.txt)"
+
+# An output that is not a regular file is left alone.
+"$prt" compile "$fixtures/all_tokens.def" adir 2>stderr.txt
+status=$?
+[ "$status" -eq 1 ] || fail "status $status for a directory as the output"
+[ -d adir ] || fail "the directory adir was replaced"
+
+# Wrong command lines: the usage text on stderr, status 2.
+for args in "" "compile" "compile bad.def" "dump" "check a b" "convert a b"; do
+  # shellcheck disable=SC2086
+  "$prt" $args >stdout.txt 2>stderr.txt
+  status=$?
+  [ "$status" -eq 2 ] || fail "status $status for the command line '$args', not 2"
+  grep -q '^usage: quillo-prt compile SOURCE OUT' stderr.txt || fail "no usage text for '$args'"
+  [ -s stdout.txt ] && fail "output on stdout for '$args'"
+done
+"$prt" --help >stdout.txt
+status=$?
+[ "$status" -eq 0 ] || fail "--help: status $status"
+grep -q '^usage: ' stdout.txt || fail "--help writes no usage text"
+
+[ "$failures" -eq 0 ]
