@@ -497,6 +497,34 @@ def case_long_title():
     write_case("long_title", hlp, "lt.h lt.doc E " + " ".join(LONG_TITLE_WORDS), inc, manual)
 
 
+# ---------------------------------------------------------------------------
+# overfull_nul
+def case_overfull_nul():
+    x = [b"x%02d" % i for i in range(1, 49)]       # 48 lines
+    a = ruler(140, b".")
+    hlp = (b"*B1,Overfull\n" + b"".join(l + b"\n" for l in x)
+           + b"nul\x00hidden text *E\n"          # text ends at the NUL: no *E
+           + b"\x00*B9,Gone\n"                   # empty text: no *B
+           + a + b"\n"
+           + b"*E\n")
+    title = b"OVERFULL "
+    hdr = header_normal(title, b"\x02", b"\x1c", b"\x02")
+    # 52 finished lines, the empty text's line, then the 132-character
+    # piece: the empty current line stays, the cut line follows, and a new
+    # current line: 55 lines, printed whole when the next piece makes room.
+    page1 = ([title_row(b"Overfull", 1), BLANK] + [L(l) for l in x]
+             + [L(b"nul"), EMPTY, EMPTY, L(a[:65]), EMPTY])
+    assert len(page1) == 55
+    page2 = pad([L(a[132:140]), BLANK, BLANK, L(RULE_CD), BLANK, BLANK])
+    index = pad([index_row(b"Overfull", 1, 1)])
+    manual = (PLAIN_OPEN
+              + hdr + body(page1) + footer(1, b"\x1c")
+              + hdr + body(page2) + footer(2, b"\x1c")
+              + index_header_normal(b"\x1c") + body(index) + INDEX_FOOTER)
+    inc = include([define(b"Overfull", 1)])
+    write_case("overfull_nul", hlp, "of.h of.doc H OVERFULL", inc, manual)
+
+
 if __name__ == "__main__":
     case_preamble_markers()
     case_long_lines()
@@ -507,3 +535,4 @@ if __name__ == "__main__":
     case_codes("codes_prn", "manual.prn", EPSON, EPSON_OPEN)
     case_codes("codes_doc", "manual.doc", PLAIN, PLAIN_OPEN)
     case_long_title()
+    case_overfull_nul()

@@ -13,6 +13,9 @@ if [ $# -ne 2 ]; then
 fi
 quillo=$1
 case_dir=$2
+# The run happens in a temporary directory: make relative paths absolute.
+case "$quillo" in /*) ;; *) quillo=$PWD/$quillo ;; esac
+case "$case_dir" in /*) ;; *) case_dir=$PWD/$case_dir ;; esac
 case_name=$(basename "$case_dir")
 
 for f in input.hlp args expected.h expected.manual; do

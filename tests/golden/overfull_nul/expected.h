@@ -1,0 +1,1 @@
+#define H_Overfull    1
