@@ -63,6 +63,9 @@ void PrinterLoad(int16_t headerSize, int16_t footerSize, double paperLength, dou
   }
   uint8_t image[DEFINITION_SIZE];
   if (std::fread(image, 1, DEFINITION_SIZE, file) != DEFINITION_SIZE) {
+    const int error = errno;
+    std::fclose(file);
+    errno = error;
     PrinterFailWithError(Formatted("Unable to read Printer Definition File ", path).c_str(),
                          PRINTER_EXIT_STATUS);
   }
