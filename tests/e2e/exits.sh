@@ -1,0 +1,244 @@
+#!/bin/bash
+# The ways a run of quillo ends, checked on the built binary: status,
+# message, and which files exist afterwards.
+#
+#   exits.sh QUILLO CASE
+#
+# QUILLO is the built program at the top of the build directory; its printer
+# definitions lie beside it. Cases that must control the definitions run a
+# copy of the program in a temporary directory.
+set -u
+
+QUILLO=$1
+CASE=$2
+BIN_DIR=$(cd "$(dirname "$QUILLO")" && pwd)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/quillo-exits-XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 1
+export SOURCE_DATE_EPOCH=700000000
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# run ARGS...: runs the program with stdin from /dev/null; sets status, out
+# and err (stdout and stderr as files).
+run() {
+  "$@" </dev/null >"$WORK/out" 2>"$WORK/err"
+  status=$?
+}
+
+expect_status() {
+  [ "$status" -eq "$1" ] || fail "$CASE: status $status, expected $1 (stderr: $(cat "$WORK/err"))"
+}
+
+# expect_file_bytes FILE TEXT: FILE holds exactly the bytes of printf TEXT.
+expect_file_bytes() {
+  printf "$2" >"$WORK/expected"
+  cmp -s "$1" "$WORK/expected" || fail "$CASE: $1 holds $(od -c "$1" | head -5), expected $(od -c "$WORK/expected" | head -5)"
+}
+
+expect_absent() {
+  for f in "$@"; do
+    [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$CASE: $f exists"
+  done
+}
+
+# A copy of the program in DIR with zero-filled definition files (1012
+# bytes each) beside it, or none when the second argument is "none".
+install_copy() {
+  mkdir -p "$1"
+  cp "$QUILLO" "$1/quillo"
+  if [ "${2:-}" != none ]; then
+    for name in EPSON.PRT IBMPRO.PRT HPLJSII.PRT; do
+      head -c 1012 /dev/zero >"$1/$name"
+    done
+  fi
+}
+
+# The program with its definitions: the built one when they are there.
+if [ -f "$BIN_DIR/IBMPRO.PRT" ] && [ -f "$BIN_DIR/EPSON.PRT" ] && [ -f "$BIN_DIR/HPLJSII.PRT" ]; then
+  PROGRAM=$QUILLO
+else
+  install_copy "$WORK/bin"
+  PROGRAM=$WORK/bin/quillo
+fi
+
+printf '*B1,Main Menu\r\nThe main menu.\r\n*E\r\n' >help.asc
+
+case $CASE in
+usage)
+  # Fewer than four arguments: the usage screen, status 0, and no file
+  # deleted or created, with none and with three arguments.
+  printf 'keep' >inc.h
+  printf 'keep' >man.doc
+  for args in "" "help.asc inc.h man.doc"; do
+    # shellcheck disable=SC2086
+    run "$PROGRAM" $args
+    expect_status 0
+    head -n 10 out >usage.head
+    expect_file_bytes usage.head '\nUSAGE:\n   QUILLO <input file> <output file 1> <output file 2> <printer> <text>\n      <input file>..... TCXL ASCII help file\n      <output file 1>.. include file for program with help identifiers\n      <output file 2>.. program documentation manual\n      <printer>........ (E)pson (I)BM PRO (H)ewlet Packerd Laser Jet\n      <text>........... Page header text\n\n   QUILLO myprog.asc myprog.h myprog.doc E MY PROGRAM DOCUMENTATION Ver 2.1\n'
+    grep -qx 'AUTHOR:' out || fail "usage: no AUTHOR: line"
+    grep -qx 'NOTICE: (Version 1.01)' out || fail "usage: no NOTICE line"
+    [ "$(sed -n '/^AUTHOR:$/,/^NOTICE/p' out | grep -c '^   [^ ]')" -eq 3 ] || fail "usage: not three contact lines"
+    [ "$(sed -n '/^NOTICE/,$p' out | grep -c '^   [^ ]')" -eq 6 ] || fail "usage: not six notice lines"
+    [ ! -s err ] || fail "usage: wrote to stderr"
+    expect_file_bytes inc.h 'keep'
+    expect_file_bytes man.doc 'keep'
+    rm -f out err usage.head expected
+    [ "$(ls | sort | tr '\n' ' ')" = "help.asc inc.h man.doc " ] || fail "usage: files created: $(ls)"
+  done
+  ;;
+missing_help)
+  # Both outputs are deleted before the help file is opened.
+  printf 'old' >inc.h
+  printf 'old' >man.doc
+  run "$PROGRAM" nothere.asc inc.h man.doc E
+  expect_status 1
+  expect_file_bytes out '\n\nInput help file not found\n\n'
+  expect_absent inc.h man.doc
+  ;;
+include_uncreatable)
+  printf 'old' >man.doc
+  run "$PROGRAM" help.asc nodir/inc.h man.doc E
+  expect_status 1
+  expect_file_bytes out '\n\nInput header file name not found\n\n'
+  expect_absent man.doc nodir
+  ;;
+missing_definition)
+  # The printer argument's first character picks the file, case-sensitive;
+  # the message names the path in the program's own directory.
+  install_copy "$WORK/nodefs" none
+  for pair in "E:EPSON.PRT" "Epson:EPSON.PRT" "H:HPLJSII.PRT" "HP:HPLJSII.PRT" "e:IBMPRO.PRT" \
+      "h:IBMPRO.PRT" "I:IBMPRO.PRT" "X:IBMPRO.PRT" ":IBMPRO.PRT"; do
+    letter=${pair%%:*}
+    name=${pair#*:}
+    printf 'old' >man.doc
+    run "$WORK/nodefs/quillo" help.asc inc.h man.doc "$letter"
+    expect_status 255
+    expect_file_bytes err "Unable to open Printer Definition File $WORK/nodefs/$name: No such file or directory\n"
+    expect_absent man.doc
+  done
+  ;;
+share_fallback)
+  # Not beside the program: ../share/quillo/ beside its directory.
+  install_copy "$WORK/prefix/bin" none
+  mkdir -p "$WORK/prefix/share/quillo"
+  head -c 1012 /dev/zero >"$WORK/prefix/share/quillo/IBMPRO.PRT"
+  run "$WORK/prefix/bin/quillo" help.asc inc.h man.doc I
+  expect_status 0
+  expect_file_bytes inc.h '#define H_Main_Menu    1\r\n'
+  [ -s man.doc ] || fail "share_fallback: no manual"
+  # The program's own directory comes first.
+  head -c 1011 /dev/zero >"$WORK/prefix/bin/IBMPRO.PRT"
+  run "$WORK/prefix/bin/quillo" help.asc inc.h man.doc I
+  expect_status 255
+  grep -qF "Unable to read Printer Definition File $WORK/prefix/bin/IBMPRO.PRT" err ||
+    fail "share_fallback: $(cat err)"
+  ;;
+manual_unopenable)
+  run "$PROGRAM" help.asc inc.h nodir/man.doc E
+  expect_status 255
+  expect_file_bytes err "Can't open specified device or file -- nodir/man.doc: No such file or directory\n"
+  expect_absent nodir
+  [ ! -s out ] || fail "manual_unopenable: wrote to stdout"
+  ;;
+output_is_input)
+  # Nothing is deleted when an output names the help file, by its own
+  # name, another path or a link.
+  cp help.asc original.asc
+  ln -s help.asc link.asc
+  ln help.asc hard.asc
+  printf 'old' >man.doc
+  for args in "help.asc help.asc man.doc" "help.asc inc.h help.asc" "help.asc ./help.asc man.doc" \
+      "help.asc link.asc man.doc" "help.asc inc.h hard.asc" "link.asc help.asc man.doc"; do
+    # shellcheck disable=SC2086
+    run "$PROGRAM" $args E
+    expect_status 1
+    expect_file_bytes out '\n\nOutput file would overwrite the input file\n\n'
+    cmp -s help.asc original.asc || fail "output_is_input ($args): help file changed"
+    expect_file_bytes man.doc 'old'
+  done
+  ;;
+output_is_definition)
+  install_copy "$WORK/bin2"
+  head -c 2000 /dev/urandom >"$WORK/bin2/EPSON.PRT"
+  cp "$WORK/bin2/EPSON.PRT" epson.saved
+  for args in "help.asc inc.h $WORK/bin2/EPSON.PRT" "help.asc $WORK/bin2/EPSON.PRT man.doc"; do
+    # shellcheck disable=SC2086
+    run "$WORK/bin2/quillo" $args E
+    expect_status 1
+    expect_file_bytes out '\n\nOutput file would overwrite the printer definition file\n\n'
+    cmp -s "$WORK/bin2/EPSON.PRT" epson.saved || fail "output_is_definition: definition changed"
+  done
+  # Another letter selects another file, which the manual may replace.
+  printf 'x' >"$WORK/bin2/EPSON.PRT"
+  run "$WORK/bin2/quillo" help.asc inc.h "$WORK/bin2/EPSON.PRT" I
+  expect_status 0
+  ;;
+outputs_same)
+  printf 'old' >inc.h
+  ln inc.h hard.h
+  for args in "help.asc inc.h inc.h" "help.asc inc.h hard.h" "help.asc new.h new.h"; do
+    # shellcheck disable=SC2086
+    run "$PROGRAM" $args E
+    expect_status 1
+    expect_file_bytes out '\n\nBoth output files name the same file\n\n'
+    expect_file_bytes inc.h 'old'
+  done
+  # Two different names of one device are no conflict.
+  run "$PROGRAM" help.asc /dev/null /dev/../dev/null E
+  expect_status 0
+  [ -c /dev/null ] || fail "outputs_same: /dev/null is no longer a device"
+  ;;
+source_date_epoch)
+  printf 'old' >inc.h
+  for value in "" "abc" "-1" "+5" " 5" "5 " "1e5" "0x10" "253402300800" "99999999999999999999999"; do
+    SOURCE_DATE_EPOCH=$value run "$PROGRAM" help.asc inc.h man.doc E
+    expect_status 1
+    expect_file_bytes err 'Invalid SOURCE_DATE_EPOCH\n'
+    expect_file_bytes inc.h 'old'
+  done
+  for value in 0 0000700000000 253402300799; do
+    SOURCE_DATE_EPOCH=$value run "$PROGRAM" help.asc inc.h man.doc E
+    expect_status 0
+  done
+  # Checked after the argument count: the usage screen wins.
+  SOURCE_DATE_EPOCH=abc run "$PROGRAM" help.asc
+  expect_status 0
+  ;;
+help_is_directory)
+  mkdir helpdir
+  run "$PROGRAM" helpdir inc.h man.doc I
+  expect_status 1
+  expect_file_bytes err 'Error reading helpdir: Is a directory\n'
+  expect_file_bytes inc.h ''
+  # Only the opening codes: no page, no index.
+  expect_file_bytes man.doc '\022\001\034'
+  ;;
+include_write_error)
+  [ -w /dev/full ] || { echo "SKIP: no /dev/full"; exit 77; }
+  run "$PROGRAM" help.asc /dev/full man.doc I
+  expect_status 1
+  expect_file_bytes err 'Error writing /dev/full: No space left on device\n'
+  ;;
+device_kept)
+  # A device is never deleted, and a manual on one is written.
+  run "$PROGRAM" help.asc inc.h /dev/null I
+  expect_status 0
+  [ -c /dev/null ] || fail "device_kept: /dev/null is no longer a device"
+  expect_file_bytes inc.h '#define H_Main_Menu    1\r\n'
+  ;;
+*)
+  echo "unknown case $CASE"
+  exit 2
+  ;;
+esac
+
+if [ "$failures" -ne 0 ]; then
+  echo "$CASE: $failures failure(s)"
+  exit 1
+fi
+echo "$CASE: ok"
