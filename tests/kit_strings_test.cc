@@ -11,9 +11,9 @@ TEST(FormatNumberField, RightAlignsAndKeepsTheFirstCharactersOfALongText) {
     int width;
     const char* expected;
   } cases[] = {
-      {12, 4, "  12"},     {0, 4, "   0"},     {-5, 4, "  -5"},    {1234, 4, "1234"},
-      {12345, 4, "1234"},  {-1234, 4, "-123"},  {10000, 4, "1000"}, {-32768, 4, "-327"},
-      {7, 1, "7"},         {42, 6, "    42"},   {LONG_MIN, 4, "-922"},
+      {12, 4, "  12"},    {0, 4, "   0"},     {-5, 4, "  -5"},       {1234, 4, "1234"},
+      {12345, 4, "1234"}, {-1234, 4, "-123"}, {10000, 4, "1000"},    {-32768, 4, "-327"},
+      {7, 1, "7"},        {42, 6, "    42"},  {LONG_MIN, 4, "-922"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " in " + std::to_string(c.width));
@@ -27,9 +27,8 @@ TEST(StrToLong, FollowsTheCLibraryConversion) {
     const char* text;
     long expected;
   } cases[] = {
-      {"12", 12},      {"  \t42", 42}, {"\n\v\f\r7", 7}, {"-3x", -3}, {"+8", 8},
-      {"", 0},         {"abc", 0},     {"0012", 12},     {"1 2", 1},  {"- 5", 0},
-      {"000000001", 1},
+      {"12", 12}, {"  \t42", 42}, {"\n\v\f\r7", 7}, {"-3x", -3}, {"+8", 8},        {"", 0},
+      {"abc", 0}, {"0012", 12},   {"1 2", 1},       {"- 5", 0},  {"000000001", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");

@@ -125,7 +125,10 @@ TEST_F(ScannerTest, MarksNeedMoreThanTenLinesLeftOrThePageIsPrinted) {
     int16_t left;      // body lines left before the line
     bool pagePrinted;  // otherwise the gap goes on this page
   } cases[] = {
-      {"*P\n", 11, false}, {"*P\n", 10, true}, {"*E\n", 11, false}, {"*E\n", 10, true},
+      {"*P\n", 11, false},
+      {"*P\n", 10, true},
+      {"*E\n", 11, false},
+      {"*E\n", 10, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line + std::to_string(c.left));

@@ -59,8 +59,8 @@ TEST_F(TopicIndexTest, TopicBeginTakesTheNumberAndNameByTheLineRules) {
     std::string include;  // the identifier line as written
   } cases[] = {
       {"*B12,Main Menu\n", true, 12, "Main Menu", "#define H_Main_Menu   12\r\n"},
-      {"*B7\n", false, 0, "", ""},   // no comma
-      {"*B,", false, 0, "", ""},     // shorter than 4 characters
+      {"*B7\n", false, 0, "", ""},  // no comma
+      {"*B,", false, 0, "", ""},    // shorter than 4 characters
       {"*B,Intro\n", true, 0, "Intro", "#define H_Intro    0\r\n"},
       {"*B,\n", true, 0, "\n", "#define H_\r\n    0\r\n"},
       // Only the nine characters after "*B" are converted: 000000001.
@@ -205,11 +205,13 @@ TEST_F(TopicIndexTest, IndexPageListsTheSortedTopicsUnderItsOwnHeader) {
   // Names from column 0, the page under PAGE (40-43) and the help number
   // in 50-53; a name of 40 or more characters pushes the page along.
   expected += kMargin + std::string(45, 'L') + "   1" + " " + "   5" + crlf;
-  expected += kMargin + "Zebra" + std::string(35, ' ') + "   1" + std::string(6, ' ') + "   2" + crlf;
-  expected += kMargin + "apple" + std::string(35, ' ') + "   1" + std::string(6, ' ') + "  31" + crlf;
-  expected += crlf;                                  // the empty current line
-  for (int i = 0; i < 50; ++i) expected += crlf;     // padding to 54 body lines
-  expected += crlf;                                  // footer: two empty lines
+  expected +=
+      kMargin + "Zebra" + std::string(35, ' ') + "   1" + std::string(6, ' ') + "   2" + crlf;
+  expected +=
+      kMargin + "apple" + std::string(35, ' ') + "   1" + std::string(6, ' ') + "  31" + crlf;
+  expected += crlf;                               // the empty current line
+  for (int i = 0; i < 50; ++i) expected += crlf;  // padding to 54 body lines
+  expected += crlf;                               // footer: two empty lines
   expected += "\x0C";
   const std::string written = Written().substr(before);
   EXPECT_EQ(written, expected) << DescribeDifference(expected, written);

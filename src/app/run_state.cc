@@ -20,7 +20,9 @@ void PollAbort() {
   ExitRun();
 }
 
-void ExitRun() { ExitRunStatus(0); }
+void ExitRun() {
+  ExitRunStatus(0);
+}
 
 void ExitRunStatus(int status) {
   if (runContext.helpFile.IsOpen()) runContext.helpFile.Close();

@@ -19,7 +19,9 @@ constexpr size_t LINE_CHARS = sizeof(RunContext::line) - 1;  // 132
 // The separator rule after a topic: 58 double-line characters (0xCD).
 const std::string separatorRule(58, '\xCD');
 
-bool LineHas(const char* text) { return std::strstr(runContext.line, text) != nullptr; }
+bool LineHas(const char* text) {
+  return std::strstr(runContext.line, text) != nullptr;
+}
 
 }  // namespace
 
@@ -79,7 +81,9 @@ void ClassifyLine() {
   if (print && (inTopic || inPreamble)) AreaAddLine(AREA_BODY, runContext.line);
 }
 
-void BlankCarets() { StrReplaceChar(runContext.line, '^', ' '); }
+void BlankCarets() {
+  StrReplaceChar(runContext.line, '^', ' ');
+}
 
 void InsertBreak(int kind) {
   if (kind == BREAK_TOPIC_END) {

@@ -71,8 +71,8 @@ void AddNumberField(long value) {
 }
 
 void AddIndexHeader() {
-  const std::string rule = std::string(38, '\xC4') + "  " + std::string(4, '\xC4') + "  " +
-                           std::string(8, '\xC4');
+  const std::string rule =
+      std::string(38, '\xC4') + "  " + std::string(4, '\xC4') + "  " + std::string(8, '\xC4');
   // The header still holds the run's header lines, more than its size, so
   // the first (or, after a long title, the second) of these lines empties it.
   AreaAddLine(AREA_HEADER, "\x1C ");
@@ -127,7 +127,9 @@ void TopicBegin(const char* line) {
   include.Write("\n");
 }
 
-void IndexSort() { IndexSortLiteral(topicIndex); }
+void IndexSort() {
+  IndexSortLiteral(topicIndex);
+}
 
 void IndexSortLiteral(TopicEntry* head) {
   for (TopicEntry* p = head; p != nullptr; p = p->next) {

@@ -38,7 +38,9 @@ constexpr uint16_t KEY_CODE_RIGHT = 0x4D00;
 constexpr uint16_t KEY_CODE_LEFT = 0x4B00;
 constexpr uint16_t KEY_CODE_OTHER = 0x0000;
 
-bool InForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+bool InForeground() {
+  return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
 
 // Blocks SIGTTIN and SIGTTOU for the life of the object, so that a
 // terminal call made just after the job was sent to the background fails
