@@ -9,6 +9,9 @@ set_target_properties(quillo_prt_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMA
 add_dependencies(quillo_prt_tests quillo_definitions)
 gtest_discover_tests(quillo_prt_tests DISCOVERY_TIMEOUT 60)
 
+if(WIN32)
+  return()  # the tests below are shell scripts
+endif()
 set(prt_test_dir ${CMAKE_CURRENT_SOURCE_DIR}/prt)
 
 add_test(NAME prt.round_trip

@@ -8,15 +8,16 @@
 namespace {
 
 // Names of the bytes 0x00 to 0x1F, in order.
-constexpr const char* kControlNames[32] = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
-    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+constexpr const char* kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                           "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                           "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                           "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
 
 constexpr const char* kEntryLabels[CODE_PAIR_COUNT] = {
-    "initialise",   "superscript", "near letter quality", "underline", "bold",
-    "double width", "strikeout",   "italic",              "6 lpi",     "8 lpi",
-    "subscript",    "10 cpi",      "12 cpi",              "17 cpi"};
+    "initialise", "superscript",  "near letter quality", "underline",
+    "bold",       "double width", "strikeout",           "italic",
+    "6 lpi",      "8 lpi",        "subscript",           "10 cpi",
+    "12 cpi",     "17 cpi"};
 
 using Bytes = std::vector<uint8_t>;
 
@@ -25,7 +26,9 @@ struct Token {
   bool quoted;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Splits one line into tokens. Returns false with *message set when the
 // line holds a bad quoted text.
@@ -77,8 +80,7 @@ bool IsDigits(const std::string& s, size_t from, bool hex) {
   if (from >= s.size()) return false;
   for (size_t i = from; i < s.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (!(c >= '0' && c <= '9') &&
-        !(hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))) {
+    if (!(c >= '0' && c <= '9') && !(hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))) {
       return false;
     }
   }
@@ -126,7 +128,9 @@ bool TokenBytes(const Token& token, Bytes* out, std::string* message) {
   return false;
 }
 
-bool IsWord(const Token& token, const char* word) { return !token.quoted && token.text == word; }
+bool IsWord(const Token& token, const char* word) {
+  return !token.quoted && token.text == word;
+}
 
 // The sections of an entry line after its label.
 enum Section { SECTION_ON, SECTION_OFF, SECTION_ON_UNUSED, SECTION_OFF_UNUSED, SECTION_COUNT };
@@ -201,8 +205,7 @@ int EntryParse(const std::vector<Token>& tokens, CodePair* pair, std::string* me
   for (int s = 0; s < 2; ++s) {
     const size_t length = sections[s].size();
     const size_t unused = sections[s + 2].size();
-    const std::string what =
-        std::string(sequenceNames[s]) + " of entry " + std::to_string(entry);
+    const std::string what = std::string(sequenceNames[s]) + " of entry " + std::to_string(entry);
     if (length > SEQUENCE_MAX) {
       *message = what + " is longer than 32 bytes (" + std::to_string(length) + ")";
       return 0;
@@ -213,8 +216,7 @@ int EntryParse(const std::vector<Token>& tokens, CodePair* pair, std::string* me
       return 0;
     }
   }
-  SequenceStore(sections[SECTION_ON], sections[SECTION_ON_UNUSED], &pair->onLength,
-                pair->onBytes);
+  SequenceStore(sections[SECTION_ON], sections[SECTION_ON_UNUSED], &pair->onLength, pair->onBytes);
   SequenceStore(sections[SECTION_OFF], sections[SECTION_OFF_UNUSED], &pair->offLength,
                 pair->offBytes);
   return entry;

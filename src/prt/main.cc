@@ -1,3 +1,5 @@
 #include "prt/prt_command.h"
 
-int main(int argc, char** argv) { return PrtRun(argc, argv); }
+int main(int argc, char** argv) {
+  return PrtRun(argc, argv);
+}

@@ -28,7 +28,9 @@ constexpr const char* kUsage =
     "  dump     print the printer definition file FILE as source text\n"
     "  check    tell whether FILE is a valid printer definition (status 0 or 1)\n";
 
-void ReportError(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+void ReportError(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 // Reads at most limit bytes of path into *bytes (all of it when limit is 0).
 // Returns false with *error set to the system's text on failure.
@@ -177,8 +179,7 @@ int CommandDump(const std::string& path) {
   const std::string text = DefinitionSourceWrite(definition);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    ReportError(std::string("quillo-prt: error writing standard output: ") +
-                std::strerror(errno));
+    ReportError(std::string("quillo-prt: error writing standard output: ") + std::strerror(errno));
     return 1;
   }
   return 0;

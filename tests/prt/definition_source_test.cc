@@ -135,7 +135,8 @@ TEST(DefinitionSourceTest, ReportsEachFaultWithItsLine) {
       {SourceWith(7, ""), 15, "missing entry 7"},
       {SourceWith(3, "entry 3 a on\nentry 3 b on ESC"), 5,
        "entry 3 repeated (first given on line 4)"},
-      {SourceWith(2, "entry 2 on 256"), 3, "byte value out of range '256' (0 to 255, 0x00 to 0xFF)"},
+      {SourceWith(2, "entry 2 on 256"), 3,
+       "byte value out of range '256' (0 to 255, 0x00 to 0xFF)"},
       {SourceWith(2, "entry 2 on 0x100"), 3, "byte value out of range '0x100'"},
       {SourceWith(2, "entry 2 on 1000"), 3, "byte value out of range '1000'"},
       {SourceWith(2, "entry 2 x on \"abc"), 3, "quoted text without its closing quote"},
@@ -204,10 +205,18 @@ TEST(DefinitionSourceTest, WritingThenParsingGivesTheSameBytes) {
       const uint32_t r = random.Next();
       const char specials[] = "\"\\# ";
       switch (r % 8) {
-        case 0: image[i] = 0; break;
-        case 1: image[i] = static_cast<uint8_t>(r >> 4); break;
-        case 2: image[i] = static_cast<uint8_t>(specials[(r >> 4) % 4]); break;
-        default: image[i] = static_cast<uint8_t>(0x20 + (r >> 4) % 0x5F); break;
+        case 0:
+          image[i] = 0;
+          break;
+        case 1:
+          image[i] = static_cast<uint8_t>(r >> 4);
+          break;
+        case 2:
+          image[i] = static_cast<uint8_t>(specials[(r >> 4) % 4]);
+          break;
+        default:
+          image[i] = static_cast<uint8_t>(0x20 + (r >> 4) % 0x5F);
+          break;
       }
     }
     for (int n = 0; n < CODE_PAIR_COUNT; ++n) {
@@ -301,9 +310,11 @@ const Shipped kShipped[] = {
          {10, {0x1B, 0x26, 0x6C, 0x38, 0x44}, {}},
          {11, {0x1B, 0x3D}, {0x1B, 0x26, 0x61, 0x2D, 0x2E, 0x35, 0x52}},
          {12, {0x1B, 0x28, 0x73, 0x31, 0x30, 0x48}, {}},
-         {13, {0x1B, 0x28, 0x73, 0x31, 0x30, 0x48, 0x1B, 0x26, 0x6B, 0x31, 0x30, 0x48},
+         {13,
+          {0x1B, 0x28, 0x73, 0x31, 0x30, 0x48, 0x1B, 0x26, 0x6B, 0x31, 0x30, 0x48},
           {0x1B, 0x26, 0x6B, 0x31, 0x32, 0x48}},
-         {14, {0x1B, 0x28, 0x73, 0x31, 0x36, 0x2E, 0x36, 0x36, 0x48},
+         {14,
+          {0x1B, 0x28, 0x73, 0x31, 0x36, 0x2E, 0x36, 0x36, 0x48},
           {0x1B, 0x28, 0x73, 0x31, 0x30, 0x48}},
      }},
 };
@@ -338,8 +349,8 @@ TEST(ShippedDefinitionTest, HoldsThePrintersSequencesByteForByte) {
     for (size_t i = 0; i < DEFINITION_SIZE; ++i) {
       ASSERT_EQ(static_cast<int>(static_cast<uint8_t>(expected[i])),
                 static_cast<int>(static_cast<uint8_t>(built[i])))
-          << "first difference at offset " << i << " (entry "
-          << (i < 60 ? 0 : (i - 60) / 68 + 1) << ")";
+          << "first difference at offset " << i << " (entry " << (i < 60 ? 0 : (i - 60) / 68 + 1)
+          << ")";
     }
   }
 }
