@@ -71,12 +71,19 @@ bool FileReplace(const std::string& path, const std::string& bytes, std::string*
   }
   std::string temporary;
   std::FILE* file = nullptr;
-  for (int attempt = 0; attempt < 100 && file == nullptr; ++attempt) {
+  // A name that is not taken yet (the "x" mode of fopen is not in every C
+  // runtime this tool is built with).
+  bool free = false;
+  for (int attempt = 0; attempt < 100 && !free; ++attempt) {
     temporary = path + ".tmp" + (attempt == 0 ? "" : std::to_string(attempt));
-    errno = 0;
-    file = std::fopen(temporary.c_str(), "wbx");
-    if (file == nullptr && errno != EEXIST) break;
+    free = !std::filesystem::exists(std::filesystem::symlink_status(temporary, code));
   }
+  if (!free) {
+    *error = "no free temporary name beside it";
+    return false;
+  }
+  errno = 0;
+  file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) {
     *error = std::string("cannot create ") + temporary + ": " + std::strerror(errno);
     return false;
