@@ -16,6 +16,10 @@ namespace {
 // The last entry, so that adding one does not walk the list.
 TopicEntry* topicIndexTail = nullptr;
 
+// Why the include file's first failed write failed (0: none yet). The
+// failure is reported when the file is closed, with this reason.
+int includeWriteError = 0;
+
 // Characters of the help number's text: from the one after "*B", at most
 // this many, stopping before a comma.
 constexpr size_t HELP_NUMBER_CHARS = 9;
@@ -125,6 +129,7 @@ void TopicBegin(const char* line) {
   include.Write(" ");
   include.Write(FormatNumberField(helpNumber, NUMBER_FIELD, field));
   include.Write("\n");
+  if (includeWriteError == 0 && include.Failed()) includeWriteError = errno;
 }
 
 void IndexSort() {
@@ -141,9 +146,10 @@ void IndexSortLiteral(TopicEntry* head) {
 
 void IndexPrint() {
   runContext.helpFile.Close();
-  errno = 0;
+  const bool failedBefore = runContext.includeFile.Failed();
   if (!runContext.includeFile.Close()) {
-    FileErrorExit("Error writing", runContext.includeName, errno);
+    FileErrorExit("Error writing", runContext.includeName,
+                  failedBefore && includeWriteError != 0 ? includeWriteError : errno);
   }
 
   // The index begins on a page of its own.
@@ -172,4 +178,5 @@ void TopicIndexFree() {
   }
   topicIndex = nullptr;
   topicIndexTail = nullptr;
+  includeWriteError = 0;
 }

@@ -220,9 +220,19 @@ help_is_directory)
   ;;
 include_write_error)
   [ -w /dev/full ] || { echo "SKIP: no /dev/full"; exit 77; }
-  run "$PROGRAM" help.asc /dev/full man.doc I
-  expect_status 1
-  expect_file_bytes err 'Error writing /dev/full: No space left on device\n'
+  # A failure found when the file is closed, and one found while it is
+  # written (more than a buffer of identifiers) both give the reason.
+  i=0
+  while [ $i -lt 2000 ]; do
+    printf '*B%d,Topic number %d\r\n' $i $i
+    i=$((i + 1))
+  done >many.asc
+  for help in help.asc many.asc; do
+    run "$PROGRAM" $help /dev/full man.doc I
+    expect_status 1
+    expect_file_bytes err 'Error writing /dev/full: No space left on device\n'
+    grep -q INDEX man.doc && fail "include_write_error: index pages after the failure"
+  done
   ;;
 device_kept)
   # A device is never deleted, and a manual on one is written.
