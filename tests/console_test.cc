@@ -4,6 +4,8 @@
 
 #include "platform/console.h"
 
+#ifndef _WIN32
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -166,3 +168,5 @@ TEST(ConsoleDeathTest, StandardInputThatIsNoTerminalIsNeverRead) {
 }
 
 }  // namespace
+
+#endif  // _WIN32
