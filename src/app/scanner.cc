@@ -19,8 +19,26 @@ constexpr size_t LINE_CHARS = sizeof(RunContext::line) - 1;  // 132
 // The separator rule after a topic: 58 double-line characters (0xCD).
 const std::string separatorRule(58, '\xCD');
 
-bool LineHas(const char* text) {
-  return std::strstr(runContext.line, text) != nullptr;
+// What a line holds, found in one pass over its text (up to its first
+// NUL): the three markers and the caret.
+struct LineMarks {
+  bool topicBegin = false;  // "*B"
+  bool pageMark = false;    // "*P"
+  bool topicEnd = false;    // "*E"
+  bool caret = false;       // "^"
+};
+
+LineMarks MarksOf(const char* line) {
+  LineMarks marks;
+  const char* end = line + std::strlen(line);
+  for (const char* p = line; (p = static_cast<const char*>(std::memchr(p, '*', end - p)));) {
+    ++p;  // the character after the asterisk, or the terminator
+    marks.topicBegin |= *p == 'B';
+    marks.pageMark |= *p == 'P';
+    marks.topicEnd |= *p == 'E';
+  }
+  marks.caret = std::memchr(line, '^', end - line) != nullptr;
+  return marks;
 }
 
 }  // namespace
@@ -44,8 +62,11 @@ void ScanHelpFile() {
 
 void ClassifyLine() {
   bool print = true;
+  // Nothing below changes the line before the caret test, so its marks can
+  // be found first.
+  const LineMarks marks = MarksOf(runContext.line);
 
-  if (LineHas("*B")) {
+  if (marks.topicBegin) {
     // The text in front of the first topic ends its page.
     if (inPreamble) PagePrint();
     inTopic = true;
@@ -53,7 +74,7 @@ void ClassifyLine() {
     print = false;
     TopicBegin(runContext.line);
   }
-  if (LineHas("*P")) {
+  if (marks.pageMark) {
     print = false;
     if (inTopic) {
       if (BodyLinesLeft() > BREAK_ROOM) {
@@ -63,7 +84,7 @@ void ClassifyLine() {
       }
     }
   }
-  if (LineHas("*E")) {
+  if (marks.topicEnd) {
     // Whether or not a topic was open.
     inTopic = false;
     inPreamble = false;
@@ -74,7 +95,7 @@ void ClassifyLine() {
       PagePrint();
     }
   }
-  if (LineHas("^")) BlankCarets();
+  if (marks.caret) BlankCarets();
 
   // The line goes out with its LF: it counts as a byte of the line where
   // the line is placed and cut, and the output skips it.

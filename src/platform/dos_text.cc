@@ -1,5 +1,6 @@
 #include "platform/dos_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,23 @@ int DosTextReader::Next() {
 size_t DosTextReader::ReadLine(char* buffer, size_t maxChars) {
   size_t n = 0;
   while (n < maxChars) {
+    if (pos_ == end_ && !Fill()) break;
+    // Copy the run up to the next LF, CR or Ctrl-Z in one go; those three
+    // take the byte-wise path.
+    const char* start = block_ + pos_;
+    const size_t room = std::min(end_ - pos_, maxChars - n);
+    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', room));
+    size_t run = lf != nullptr ? static_cast<size_t>(lf - start) : room;
+    if (const void* cr = std::memchr(start, '\r', run)) {
+      run = static_cast<size_t>(static_cast<const char*>(cr) - start);
+    }
+    if (const void* eof = std::memchr(start, END_OF_TEXT, run)) {
+      run = static_cast<size_t>(static_cast<const char*>(eof) - start);
+    }
+    std::memcpy(buffer + n, start, run);
+    n += run;
+    pos_ += run;
+    if (run == room) continue;
     const int c = Next();
     if (c < 0) break;
     buffer[n++] = static_cast<char>(c);

@@ -5,9 +5,8 @@
 #include <cstring>
 
 void StrReplaceChar(char* text, char from, char to) {
-  for (char* p = text; *p != '\0'; ++p) {
-    if (*p == from) *p = to;
-  }
+  char* end = text + std::strlen(text);
+  for (char* p = text; (p = static_cast<char*>(std::memchr(p, from, end - p))); ++p) *p = to;
 }
 
 long StrToLong(const char* text) {

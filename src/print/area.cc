@@ -40,25 +40,52 @@ int16_t* CountOf(int area) {
 
 uint16_t LineWidth() { return static_cast<uint16_t>(printerState.lineWidth); }
 
+// Emptied lines, linked through next, waiting to be reused with their
+// storage. There are never more than the areas held at once.
+LineNode* freeLines = nullptr;
+
+// Makes the line's storage hold at least size bytes, keeping its contents.
+void Reserve(LineNode* line, size_t size) {
+  if (line->capacity >= size) return;
+  size_t capacity = line->capacity != 0 ? line->capacity : 128;
+  while (capacity < size) capacity *= 2;
+  line->storage = static_cast<char*>(PrinterRealloc(line->storage, capacity));
+  line->capacity = capacity;
+  if (line->text != nullptr) line->text = line->storage;
+}
+
 // Stores the first lineWidth - 1 bytes of text and the truncation marker;
 // the line's length becomes lineWidth.
 void StoreCut(LineNode* line, const char* text) {
   const uint16_t width = LineWidth();
   const size_t keep = width == 0 ? 0 : width - 1u;
-  char* cut = static_cast<char*>(PrinterAlloc(keep + 2));
-  std::memcpy(cut, text, keep);
-  cut[keep] = TRUNCATION_MARKER;
-  cut[keep + 1] = '\0';
-  line->text = cut;
+  Reserve(line, keep + 2);
+  std::memcpy(line->storage, text, keep);
+  line->storage[keep] = TRUNCATION_MARKER;
+  line->storage[keep + 1] = '\0';
+  line->text = line->storage;
   line->length = width;
 }
 
-// Stores a copy of text in a buffer of at least n + extra + 1 bytes.
-void StoreCopy(LineNode* line, const char* text, size_t n, size_t extra) {
-  char* copy = static_cast<char*>(PrinterAlloc(n + extra + 1));
-  std::memcpy(copy, text, n + 1);
-  line->text = copy;
+// Stores a copy of the n bytes of text.
+void StoreCopy(LineNode* line, const char* text, size_t n) {
+  Reserve(line, n + 1);
+  std::memcpy(line->storage, text, n + 1);
+  line->text = line->storage;
   line->length = static_cast<uint16_t>(n);
+}
+
+// The buffer the justification routines write into before the result is
+// copied into the line.
+char* justifyBuffer = nullptr;
+size_t justifyCapacity = 0;
+
+char* JustifyBuffer(size_t size) {
+  if (justifyCapacity < size) {
+    justifyBuffer = static_cast<char*>(PrinterRealloc(justifyBuffer, size));
+    justifyCapacity = size;
+  }
+  return justifyBuffer;
 }
 
 }  // namespace
@@ -86,7 +113,13 @@ void AreaNewLine(int area, int position) {
   if (AnchorOf(area) == nullptr || (position != AT_END && position != AT_FRONT)) return;
   LineNode *last, *first;
   AreaGet(area, &last, &first);
-  auto* line = static_cast<LineNode*>(PrinterAllocZero(sizeof(LineNode)));
+  LineNode* line = freeLines;
+  if (line != nullptr) {
+    freeLines = line->next;
+    line->next = nullptr;
+  } else {
+    line = static_cast<LineNode*>(PrinterAllocZero(sizeof(LineNode)));
+  }
   if (position == AT_END) {
     if (last == nullptr) {
       first = line;
@@ -115,11 +148,26 @@ void AreaClear(int area) {
   while (line->next != nullptr) line = line->next;
   while (line != nullptr) {
     LineNode* prev = line->prev;
-    std::free(line->text);
-    std::free(line);
+    line->length = 0;
+    line->text = nullptr;
+    line->prev = nullptr;
+    line->next = freeLines;
+    freeLines = line;
     line = prev;
   }
   AreaSet(area, nullptr, nullptr);
+}
+
+void AreaPoolRelease() {
+  while (freeLines != nullptr) {
+    LineNode* next = freeLines->next;
+    std::free(freeLines->storage);
+    std::free(freeLines);
+    freeLines = next;
+  }
+  std::free(justifyBuffer);
+  justifyBuffer = nullptr;
+  justifyCapacity = 0;
 }
 
 void AreaAppendText(int area, const char* text) {
@@ -137,11 +185,11 @@ void AreaAppendText(int area, const char* text) {
     if (n > LineWidth()) {
       StoreCut(line, text);
     } else {
-      StoreCopy(line, text, n, 0);
+      StoreCopy(line, text, n);
     }
     return;
   }
-  line->text = static_cast<char*>(PrinterRealloc(line->text, line->length + n + 1));
+  Reserve(line, line->length + n + 1);
   std::memcpy(line->text + line->length, text, n + 1);
   line->length = static_cast<uint16_t>(line->length + n);
 }
@@ -157,7 +205,7 @@ void AreaInsertLine(int area, const char* text) {
   if (n + 1 > LineWidth()) {
     StoreCut(line, text);
   } else {
-    StoreCopy(line, text, n, 1);
+    StoreCopy(line, text, n);
   }
 }
 
@@ -181,10 +229,10 @@ void AreaJustify(int area, JustifyFn routine) {
   // Room for the widest result any routine can write: the margin or the
   // right-justification blanks (at most the width) ahead of the whole text.
   const size_t room = (width > pageWidth ? width : pageWidth) + margin + textLength + 1;
-  char* justified = static_cast<char*>(PrinterAlloc(room));
-  routine(width, line->text, justified);
-  std::free(line->text);
-  line->text = justified;
+  const char* justified = routine(width, line->text, JustifyBuffer(room));
+  const size_t length = std::strlen(justified);
+  Reserve(line, length + 1);
+  std::memcpy(line->text, justified, length + 1);
 }
 
 char* JustifyLeft(uint16_t width, const char* source, char* destination) {
@@ -192,8 +240,8 @@ char* JustifyLeft(uint16_t width, const char* source, char* destination) {
   std::memset(destination, ' ', margin);
   // The limit counts bytes, control codes included; the rest is dropped.
   const size_t limit = width > margin ? width - margin : 0;
-  size_t n = 0;
-  while (n < limit && source[n] != '\0') ++n;
+  const void* end = std::memchr(source, '\0', limit);
+  const size_t n = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - source) : limit;
   std::memcpy(destination + margin, source, n);
   destination[margin + n] = '\0';
   return destination;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The three page areas, each a doubly linked list of lines. The current
@@ -18,9 +19,14 @@ extern const char BLANK_LINE_TEXT[];
 
 struct LineNode {
   uint16_t length;  // bytes of text as stored, control codes included
-  char* text;       // owned; null for an empty line
+  char* text;       // the line's text: storage, or null for an empty line
   LineNode* next;
   LineNode* prev;
+  // The line's own buffer, kept when the line is emptied and reused by the
+  // next line that takes its node, so that pages are composed without an
+  // allocation per line.
+  char* storage;
+  size_t capacity;  // bytes of storage
 };
 
 struct AreaAnchor {
@@ -55,6 +61,9 @@ char* JustifyCentre(uint16_t width, const char* source, char* destination);
 
 // Bytes of code 0x20 and above.
 uint16_t VisibleLength(const char* text);
+
+// Frees the lines kept for reuse (when the areas are released).
+void AreaPoolRelease();
 
 void HeaderClear();
 void BodyClear();

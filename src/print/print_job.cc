@@ -139,6 +139,7 @@ void PrinterRelease() {
   AreaClear(AREA_FOOTER);
   std::free(printerState.areas);
   printerState.areas = nullptr;
+  AreaPoolRelease();
 }
 
 int16_t PrinterWriteRaw(const char* text) {

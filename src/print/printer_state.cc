@@ -63,6 +63,7 @@ void PrinterStateReset() {
     AreaClear(AREA_FOOTER);
     std::free(printerState.areas);
   }
+  AreaPoolRelease();
   printerState = InitialState();
   printerDefinition = PrinterDefinition{};
   dateTimeSnapshot = DateTimeSnapshot{};
