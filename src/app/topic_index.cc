@@ -1,10 +1,13 @@
 #include "app/topic_index.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/index_sort.h"
 #include "app/run_state.h"
 #include "platform/kit_strings.h"
 #include "print/printer.h"
@@ -54,6 +57,12 @@ void NameOf(const char* line, char* name) {
   if (length > static_cast<size_t>(TOPIC_NAME_MAX)) length = TOPIC_NAME_MAX;
   std::memcpy(name, text, length);
   name[length] = '\0';
+}
+
+void CopyContents(TopicEntry* to, const TopicEntry* from) {
+  std::memcpy(to->name, from->name, sizeof to->name);
+  to->page = from->page;
+  to->helpNumber = from->helpNumber;
 }
 
 void ExchangeContents(TopicEntry* a, TopicEntry* b) {
@@ -133,7 +142,40 @@ void TopicBegin(const char* line) {
 }
 
 void IndexSort() {
-  IndexSortLiteral(topicIndex);
+  size_t n = 0;
+  for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) ++n;
+  if (n < 2) return;
+  std::vector<uint32_t> order;
+  {
+    std::vector<const char*> names;
+    names.reserve(n);
+    for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
+      names.push_back(entry->name);
+    }
+    order = IndexSortOrder(names);
+  }
+  std::vector<TopicEntry*> entries;
+  entries.reserve(n);
+  for (TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
+    entries.push_back(entry);
+  }
+  // Place s takes the contents of entry order[s]; each cycle of the
+  // permutation is followed once, as the exchanges would leave it. The
+  // links stay.
+  constexpr uint32_t PLACED = UINT32_MAX;
+  for (uint32_t start = 0; start < n; ++start) {
+    if (order[start] == start || order[start] == PLACED) continue;
+    TopicEntry saved = *entries[start];
+    uint32_t place = start;
+    while (order[place] != start) {
+      const uint32_t from = order[place];
+      CopyContents(entries[place], entries[from]);
+      order[place] = PLACED;
+      place = from;
+    }
+    CopyContents(entries[place], &saved);
+    order[place] = PLACED;
+  }
 }
 
 void IndexSortLiteral(TopicEntry* head) {

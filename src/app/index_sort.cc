@@ -1,0 +1,156 @@
+#include "app/index_sort.h"
+
+#include <algorithm>
+#include <cstring>
+
+// How the exchange sort treats equal names. Take the names v and the list
+// of the names that are not greater than v, in their original order; names
+// greater than v never come into it. A pass of the exchange sort carries
+// the current name along and exchanges it with every later name strictly
+// smaller than it. Only the first copy of v in what is left of the list can
+// be carried, and it is carried to the first smaller name after it, that is
+// past the copies of v that directly follow it. Working this through, the
+// copies of v leave the sort in the order of a queue filled from the
+// original list: a copy of v joins the back of the queue, and each smaller
+// name after the first copy moves the queue's front to its back. The queue
+// at the end is the order of the copies in the sorted list. So the order
+// depends on where the smaller names stand, not on their values, and on
+// nothing larger.
+
+namespace {
+
+// Counts over positions 0..size-1, with prefix sums and the search for the
+// position of the k-th counted element.
+class Fenwick {
+ public:
+  explicit Fenwick(size_t size) : tree_(size + 1, 0) {}
+
+  void Add(size_t position, int delta) {
+    for (size_t i = position + 1; i < tree_.size(); i += i & (0 - i)) tree_[i] += delta;
+  }
+
+  // Counted elements at positions below position.
+  uint32_t CountBelow(size_t position) const {
+    uint32_t count = 0;
+    for (size_t i = position; i > 0; i -= i & (0 - i)) count += static_cast<uint32_t>(tree_[i]);
+    return count;
+  }
+
+  // The position of the counted element of rank k (from 0).
+  size_t Select(uint32_t k) const {
+    size_t position = 0;
+    size_t step = 1;
+    while (step * 2 < tree_.size()) step *= 2;
+    for (; step > 0; step /= 2) {
+      if (position + step < tree_.size() && static_cast<uint32_t>(tree_[position + step]) <= k) {
+        position += step;
+        k -= static_cast<uint32_t>(tree_[position]);
+      }
+    }
+    return position;
+  }
+
+ private:
+  std::vector<int32_t> tree_;
+};
+
+// The final order of one group of equal names. copies are their original
+// indices in ascending order; rotations[t] is the number of smaller names
+// between copy t and copy t + 1 (after the last copy: to the end). Runs the
+// queue backwards: from the final queue, each rotation is undone, and each
+// join takes back the element just before the front, which tells its place.
+std::vector<uint32_t> GroupOrder(const uint32_t* copies, const std::vector<uint32_t>& rotations) {
+  const size_t k = rotations.size();
+  std::vector<uint32_t> order(k);
+  Fenwick remaining(k);
+  for (size_t slot = 0; slot < k; ++slot) remaining.Add(slot, 1);
+  uint32_t front = 0;  // rank of the front among the remaining places
+  for (size_t t = k; t-- > 0;) {
+    const auto size = static_cast<uint32_t>(t + 1);
+    front = static_cast<uint32_t>((front + size - rotations[t] % size) % size);
+    const uint32_t joined = (front + size - 1) % size;
+    const size_t slot = remaining.Select(joined);
+    order[slot] = copies[t];
+    remaining.Add(slot, -1);
+    if (joined < front) --front;
+  }
+  return order;
+}
+
+// The names in strcmp order, equal names in their original order. Each
+// name is first compared by its first eight bytes as one number, so most
+// comparisons touch no string.
+std::vector<uint32_t> SortedOrder(const std::vector<const char*>& names) {
+  struct Key {
+    uint64_t head;  // the first eight bytes, big-endian, zero after the NUL
+    uint32_t index;
+  };
+  const auto n = static_cast<uint32_t>(names.size());
+  std::vector<Key> keys(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    uint64_t head = 0;
+    const auto* name = reinterpret_cast<const unsigned char*>(names[i]);
+    bool ended = false;
+    for (int b = 0; b < 8; ++b) {
+      const unsigned char c = ended ? 0 : name[b];  // nothing past the NUL is read
+      ended = c == 0;
+      head = head << 8 | c;
+    }
+    keys[i] = Key{head, i};
+  }
+  std::sort(keys.begin(), keys.end(), [&names](const Key& a, const Key& b) {
+    if (a.head != b.head) return a.head < b.head;
+    // Equal heads without a zero byte: the names go on past eight bytes.
+    if ((a.head & 0xFF) != 0) {
+      const int c = std::strcmp(names[a.index] + 8, names[b.index] + 8);
+      if (c != 0) return c < 0;
+    }
+    return a.index < b.index;
+  });
+  std::vector<uint32_t> order(n);
+  for (uint32_t s = 0; s < n; ++s) order[s] = keys[s].index;
+  return order;
+}
+
+}  // namespace
+
+std::vector<uint32_t> IndexSortOrder(const std::vector<const char*>& names) {
+  const auto n = static_cast<uint32_t>(names.size());
+  std::vector<uint32_t> order = SortedOrder(names);
+  auto equal = [&names](uint32_t a, uint32_t b) { return std::strcmp(names[a], names[b]) == 0; };
+  if (std::adjacent_find(order.begin(), order.end(), equal) == order.end()) {
+    return order;  // distinct names: the sorted order is the only one
+  }
+
+  // rank[i]: the place of name i's group in the sorted list (its first
+  // index there, which is also the number of smaller names).
+  std::vector<uint32_t> rank(n);
+  for (uint32_t s = 0; s < n; ++s) {
+    rank[order[s]] = s > 0 && equal(order[s - 1], order[s]) ? rank[order[s - 1]] : s;
+  }
+  // smallerBefore[i]: smaller names in front of name i.
+  std::vector<uint32_t> smallerBefore(n);
+  Fenwick seen(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    smallerBefore[i] = seen.CountBelow(rank[i]);
+    seen.Add(rank[i], 1);
+  }
+
+  std::vector<uint32_t> rotations;
+  for (uint32_t s = 0; s < n;) {
+    uint32_t end = s + 1;
+    while (end < n && rank[order[end]] == s) ++end;
+    const uint32_t k = end - s;
+    if (k > 1) {
+      rotations.assign(k, 0);
+      for (uint32_t t = 0; t < k; ++t) {
+        const uint32_t upTo = t + 1 < k ? smallerBefore[order[s + t + 1]] : s;
+        rotations[t] = upTo - smallerBefore[order[s + t]];
+      }
+      const std::vector<uint32_t> group = GroupOrder(&order[s], rotations);
+      std::copy(group.begin(), group.end(), order.begin() + s);
+    }
+    s = end;
+  }
+  return order;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The order in which the index's exchange sort leaves a list of names:
+// for each entry P and each later entry Q, P and Q are exchanged when P's
+// name compares greater (strcmp). Returns, for each place of the sorted
+// list, the index of the name that ends up there. The result is the exchange
+// sort's exactly, the order of equal names included, in O(n log n).
+std::vector<uint32_t> IndexSortOrder(const std::vector<const char*>& names);

@@ -1,0 +1,101 @@
+#include "app/index_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/topic_index.h"
+
+namespace {
+
+// A list of entries named as given; each entry's page is its original place.
+std::vector<TopicEntry> MakeList(const std::vector<std::string>& names) {
+  std::vector<TopicEntry> list(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    list[i] = TopicEntry{};
+    list[i].page = static_cast<int16_t>(i);
+    list[i].helpNumber = static_cast<int16_t>(i * 3);
+    std::strncpy(list[i].name, names[i].c_str(), TOPIC_NAME_MAX);
+    list[i].next = i + 1 < names.size() ? &list[i + 1] : nullptr;
+  }
+  return list;
+}
+
+// The original places in list order, name by name.
+std::string Contents(const std::vector<TopicEntry>& list) {
+  std::string contents;
+  for (const TopicEntry& entry : list) {
+    contents += std::string(entry.name) + "(" + std::to_string(entry.page) + "," +
+                std::to_string(entry.helpNumber) + ") ";
+  }
+  return contents;
+}
+
+// Sorts one copy with the exchange loop and one with IndexSort.
+void ExpectSameAsExchangeLoop(const std::vector<std::string>& names) {
+  std::vector<TopicEntry> literal = MakeList(names);
+  std::vector<TopicEntry> fast = MakeList(names);
+  if (!names.empty()) IndexSortLiteral(&literal[0]);
+  TopicEntry* saved = topicIndex;
+  topicIndex = names.empty() ? nullptr : &fast[0];
+  IndexSort();
+  topicIndex = saved;
+  ASSERT_EQ(Contents(fast), Contents(literal));
+}
+
+TEST(IndexSortTest, EqualNamesTakeTheExchangeOrder) {
+  // Menu (page 3), Menu (page 7), Exit: Exit, Menu (page 7), Menu (page 3).
+  std::vector<TopicEntry> list = MakeList({"Menu", "Menu", "Exit"});
+  list[0].page = 3;
+  list[1].page = 7;
+  TopicEntry* saved = topicIndex;
+  topicIndex = &list[0];
+  IndexSort();
+  topicIndex = saved;
+  EXPECT_STREQ(list[0].name, "Exit");
+  EXPECT_EQ(list[1].page, 7);
+  EXPECT_EQ(list[2].page, 3);
+}
+
+TEST(IndexSortTest, SmallCases) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"only"},
+      {"Zebra", "apple", "Apple", "\x81high", "Zeb"},  // bytes compare unsigned
+      {"b", "b", "b", "a", "a", "c", "a", "b"},
+      {"x", "x", "x", "x"},
+      {"c", "b", "a", "c", "b", "a", "c", "b", "a"},
+  };
+  for (const auto& names : cases) {
+    SCOPED_TRACE(testing::PrintToString(names));
+    ExpectSameAsExchangeLoop(names);
+  }
+}
+
+TEST(IndexSortTest, RandomListsWithManyEqualNames) {
+  std::mt19937 random(12345);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const size_t n = random() % 60;
+    const unsigned distinct = 1 + random() % 15;
+    std::vector<std::string> names(n);
+    for (std::string& name : names) name = "name" + std::to_string(random() % distinct);
+    SCOPED_TRACE(testing::PrintToString(names));
+    ExpectSameAsExchangeLoop(names);
+  }
+}
+
+TEST(IndexSortTest, LargerListsWithAShareOfEqualNames) {
+  std::mt19937 random(99);
+  for (const size_t n : {500, 2000}) {
+    std::vector<std::string> names(n);
+    for (size_t i = 0; i < n; ++i) {
+      names[i] = random() % 10 == 0 && i > 0 ? names[random() % i] : std::to_string(random());
+    }
+    ExpectSameAsExchangeLoop(names);
+  }
+}
+
+}  // namespace
