@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Benchmark: quillo beside cat and pr on synthetic help sources.
+#   bench/run.sh [BUILD_DIR] [--quick]
+# BUILD_DIR defaults to build (it needs quillo and quillo-bench-gen);
+# --quick leaves out the 1 GB input. Each command runs RUNS times (default
+# 3); the table shows the median wall time and the largest peak memory.
+# Large files live in BENCH_DIR (default: a fresh directory under /tmp) and
+# are removed at the end.
+set -euo pipefail
+build=build
+quick=0
+for arg in "$@"; do
+  case $arg in
+    --quick) quick=1 ;;
+    *) build=$arg ;;
+  esac
+done
+build=$(cd "$build" && pwd)
+runs=${RUNS:-3}
+[ -x /usr/bin/time ] || { echo "bench: needs /usr/bin/time (apt-get install time)" >&2; exit 1; }
+for tool in "$build/quillo" "$build/quillo-bench-gen" "$(command -v pr)" "$(command -v cat)"; do
+  [ -x "$tool" ] || { echo "bench: missing $tool" >&2; exit 1; }
+done
+work=$(mktemp -d "${BENCH_DIR:-/tmp}/quillo-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export SOURCE_DATE_EPOCH=699804429
+
+# size in MB, topics, percent of names that repeat an earlier one
+cases=("10 100 10" "10 1000 10" "100 1000 10" "100 100000 10" "100 1000000 10")
+[ $quick = 1 ] || cases+=("1000 1000 10")
+
+# Runs a command RUNS times; prints "median_seconds peak_kb". Wall time
+# is taken around the command (nanoseconds), peak memory from time -v.
+measure() {
+  local times=() peak=0 kb start end
+  for _ in $(seq "$runs"); do
+    start=$(date +%s%N)
+    kb=$(/usr/bin/time -f "%M" "$@" 2>&1 >/dev/null </dev/null | tail -n 1)
+    end=$(date +%s%N)
+    times+=("$(echo "($end - $start) / 1000000000" | bc -l)")
+    [ "$kb" -gt "$peak" ] && peak=$kb
+  done
+  printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")" "$peak"
+}
+
+printf '%-8s %9s %-8s %9s %9s %9s\n' "input" "topics" "tool" "median s" "MB/s" "peak MB"
+for c in "${cases[@]}"; do
+  read -r mb topics dup <<<"$c"
+  input="$work/in.hlp"
+  "$build/quillo-bench-gen" $((mb * 1000000)) "$topics" "$dup" 1 >"$input"
+  bytes=$(stat -c %s "$input")
+  declare -A seconds=()
+  for tool in quillo cat pr; do
+    case $tool in
+      quillo) set -- "$build/quillo" "$input" "$work/out.h" "$work/out.doc" E BENCHMARK ;;
+      cat) set -- sh -c 'cat "$1" > "$2"' sh "$input" "$work/out.cat" ;;
+      pr) set -- sh -c 'pr -l 60 -w 75 -o 5 -h TITLE "$1" > "$2"' sh "$input" "$work/out.pr" ;;
+    esac
+    read -r s kb < <(measure "$@")
+    seconds[$tool]=$s
+    printf '%-8s %9s %-8s %9.3f %9.0f %9.1f\n' "${mb} MB" "$topics" "$tool" "$s" \
+      "$(echo "$bytes / 1000000 / ($s + 0.0001)" | bc -l)" "$(echo "$kb / 1024" | bc -l)"
+  done
+  printf '%-8s %9s %-8s quillo/cat %.1f   pr/quillo %.1f\n' "" "" "ratios" \
+    "$(echo "${seconds[quillo]} / (${seconds[cat]} + 0.0001)" | bc -l)" \
+    "$(echo "${seconds[pr]} / (${seconds[quillo]} + 0.0001)" | bc -l)"
+  rm -f "$work"/out.* "$input"
+done
