@@ -6,6 +6,7 @@
 #include <string>
 
 #include "print/definition.h"
+#include "print/output.h"
 #include "print/printer.h"
 #include "test_support.h"
 
@@ -39,8 +40,7 @@ class PrinterTest : public ::testing::Test {
   void TearDown() override {
     if (printerState.output != nullptr) std::fclose(printerState.output);
     PrinterStateReset();
-    std::string command = "rm -rf '" + dir_ + "'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir_;
+    if (!RemoveTree(dir_)) ADD_FAILURE() << "cannot remove " << dir_;
   }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
@@ -68,7 +68,10 @@ class PrinterTest : public ::testing::Test {
 
   // Everything written to the output so far.
   std::string Written() {
-    if (printerState.output != nullptr) std::fflush(printerState.output);
+    if (printerState.output != nullptr) {
+      OutputFlush();
+      std::fflush(printerState.output);
+    }
     return ReadFileBytes(outputPath_);
   }
 

@@ -19,6 +19,7 @@ void PagePrint() {
   AreaPad(AREA_FOOTER);
   AreaForEach(AREA_FOOTER, EmitFieldLine);
   OutputByte('\f');
+  OutputFlush();
   ++s.pageNumber;
   s.printedLines = 0;
   BodyClear();

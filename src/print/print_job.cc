@@ -11,6 +11,7 @@
 #include "print/area.h"
 #include "print/definition.h"
 #include "print/device_output.h"
+#include "print/output.h"
 #include "print/page.h"
 #include "print/print_fail.h"
 #include "print/printer_state.h"
@@ -21,7 +22,8 @@ namespace {
 // The output's name, for the write-error message.
 std::string outputName;
 
-// Block size of the output stream's buffer: pages go out in large writes.
+// Block size of the output stream's buffer: pages reach the file or device
+// in large writes.
 constexpr size_t OUTPUT_BUFFER_SIZE = 1 << 16;
 
 // Truncates toward zero; a value outside the 16-bit range (never reached
@@ -94,6 +96,7 @@ int16_t PrinterOpen(int16_t cpi, int16_t lpi, const char* path) {
     return -1;
   }
   std::setvbuf(output, nullptr, _IOFBF, OUTPUT_BUFFER_SIZE);
+  OutputDiscard();
   s.output = output;
   outputName = path;
   s.isDevice = StreamIsCharDevice(output) || IsPrintFileName(path) ? 1 : 0;
@@ -112,6 +115,7 @@ int16_t PrinterOpen(int16_t cpi, int16_t lpi, const char* path) {
   SendControl(CTL_INIT);
   SendControl(lpi == 8 ? CTL_LPI8 : CTL_LPI6);
   SendControl(cpi == 12 ? CTL_CPI12 : cpi == 17 ? CTL_CPI17 : CTL_CPI10);
+  OutputFlush();
   BodyClear();
   return 0;
 }
@@ -122,6 +126,7 @@ void PrinterClose() {
   PagePrint();
   AreaClear(AREA_HEADER);
   AreaClear(AREA_FOOTER);
+  OutputFlush();
   std::FILE* output = s.output;
   s.output = nullptr;
   const bool failed = std::ferror(output) != 0 || std::fflush(output) != 0;
@@ -143,6 +148,7 @@ void PrinterRelease() {
 }
 
 int16_t PrinterWriteRaw(const char* text) {
+  OutputFlush();
   const size_t n = std::strlen(text);
   if (n == 0) return 0;
   return std::fwrite(text, 1, n, printerState.output) == n ? 0 : -1;

@@ -4,6 +4,7 @@
 
 #include "print/area.h"
 #include "print/definition.h"
+#include "print/output.h"
 #include "print/template_fields.h"
 
 namespace {
@@ -65,6 +66,7 @@ void PrinterStateReset() {
   }
   AreaPoolRelease();
   printerState = InitialState();
+  OutputDiscard();
   printerDefinition = PrinterDefinition{};
   dateTimeSnapshot = DateTimeSnapshot{};
 }
