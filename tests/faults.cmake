@@ -1,0 +1,14 @@
+# Fault tests of the built quillo: damaged and extreme inputs, outputs that
+# cannot be written, unreadable files, and signals on a pseudo-terminal.
+# Each checks the status, the exact message and that nothing else was lost.
+if(TARGET quillo AND NOT WIN32)
+  set(faults_dir ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+
+  add_executable(quillo_faults_pty ${faults_dir}/faults_pty.cc)
+  target_link_libraries(quillo_faults_pty PRIVATE util quillo_warnings)
+  set_target_properties(quillo_faults_pty PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  foreach(case sigint ctrl_c ctrl_backslash sighup sigusr1 closed_pipe)
+    add_test(NAME faults.pty.${case} COMMAND quillo_faults_pty $<TARGET_FILE:quillo> ${case})
+    set_tests_properties(faults.pty.${case} PROPERTIES TIMEOUT 60)
+  endforeach()
+endif()
