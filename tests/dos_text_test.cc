@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ class DosTextTest : public testing::Test {
   void SetUp() override { dir_ = MakeTempDir(); }
   void TearDown() override {
     std::remove((dir_ + "/f").c_str());
-    rmdir(dir_.c_str());
+    RemoveTree(dir_);
   }
 
   // The pieces ReadLine returns for bytes, at most maxChars each.
@@ -83,10 +84,16 @@ TEST_F(DosTextTest, TranslationAcrossBlockBoundaries) {
 
 TEST_F(DosTextTest, ReadingADirectoryFails) {
   DosTextReader reader;
+#ifdef _WIN32
+  // Windows does not open a directory as a file at all.
+  EXPECT_FALSE(reader.Open(dir_));
+  EXPECT_EQ(errno, EACCES);
+#else
   ASSERT_TRUE(reader.Open(dir_));
   char buffer[133];
   EXPECT_EQ(reader.ReadLine(buffer, 132), 0u);
   EXPECT_TRUE(reader.Failed());
+#endif
 }
 
 TEST_F(DosTextTest, WritingEndsEveryLineInCrLf) {
@@ -100,6 +107,7 @@ TEST_F(DosTextTest, WritingEndsEveryLineInCrLf) {
 
 TEST_F(DosTextTest, WriteFailureIsReportedAtClose) {
   DosTextWriter writer;
+  if (!FullDeviceAvailable()) GTEST_SKIP() << "no /dev/full here";
   ASSERT_TRUE(writer.Create("/dev/full"));
   writer.Write("line\n");
   EXPECT_FALSE(writer.Close());

@@ -8,6 +8,6 @@ if(TARGET quillo)
     get_filename_component(case_name ${case_dir} NAME)
     add_test(NAME golden.${case_name}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/golden/run_case.sh
-                     $<TARGET_FILE:quillo> ${case_dir})
+                     ${QUILLO_TEST_QUILLO} ${case_dir})
   endforeach()
 endif()

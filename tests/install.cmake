@@ -1,8 +1,11 @@
 # An install into a temporary prefix, then the installed quillo run from
-# another directory (needs quillo and an example help file).
-add_test(NAME install.prefix
-         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/prt/install_test.sh ${CMAKE_COMMAND}
-                 ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+# another directory (needs quillo and an example help file). The Windows
+# build is checked through its zip instead (tests/windows.cmake).
+if(NOT WIN32)
+  add_test(NAME install.prefix
+           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/prt/install_test.sh ${CMAKE_COMMAND}
+                   ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+endif()
 
 # The man pages format without warnings.
 find_program(QUILLO_GROFF groff)

@@ -6,6 +6,8 @@
 #include <string>
 
 TEST(FormatNumberField, RightAlignsAndKeepsTheFirstCharactersOfALongText) {
+  // long has 64 bits on Linux, 32 on Windows.
+  const std::string longMin = std::to_string(LONG_MIN).substr(0, 4);
   struct Case {
     long value;
     int width;
@@ -13,7 +15,7 @@ TEST(FormatNumberField, RightAlignsAndKeepsTheFirstCharactersOfALongText) {
   } cases[] = {
       {12, 4, "  12"},    {0, 4, "   0"},     {-5, 4, "  -5"},       {1234, 4, "1234"},
       {12345, 4, "1234"}, {-1234, 4, "-123"}, {10000, 4, "1000"},    {-32768, 4, "-327"},
-      {7, 1, "7"},        {42, 6, "    42"},  {LONG_MIN, 4, "-922"},
+      {7, 1, "7"},        {42, 6, "    42"},  {LONG_MIN, 4, longMin.c_str()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " in " + std::to_string(c.width));

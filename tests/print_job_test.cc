@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "printer_fixture.h"
@@ -30,8 +30,14 @@ TEST_F(PrinterTest, DefinitionThatCannotBeOpenedOrRead) {
   EXPECT_EXIT(PrinterLoad(4, 2, 10.0, 7.5, Path("missing.prt").c_str()), ExitedWithCode(255),
               "^Unable to open Printer Definition File .*/missing\\.prt: No such file or "
               "directory\n$");
+#ifdef _WIN32
+  // Windows refuses to open a directory as a file at all.
+  EXPECT_EXIT(PrinterLoad(4, 2, 10.0, 7.5, dir_.c_str()), ExitedWithCode(255),
+              "^Unable to open Printer Definition File .*: Permission denied\n$");
+#else
   EXPECT_EXIT(PrinterLoad(4, 2, 10.0, 7.5, dir_.c_str()), ExitedWithCode(255),
               "^Unable to read Printer Definition File .*: Is a directory\n$");
+#endif
 }
 
 TEST_F(PrinterTest, DefinitionWithABadLengthIsRejected) {
@@ -73,14 +79,21 @@ TEST_F(PrinterTest, OutputThatCannotBeOpened) {
   EXPECT_EQ(printerState.pageNumber, 0);
 }
 
+#ifdef _WIN32
+// "prn" is the printer on Windows, in every directory.
+const char PRN_WITHOUT_DOT[] = "manualprn";
+#else
+const char PRN_WITHOUT_DOT[] = "prn";
+#endif
+
 TEST_F(PrinterTest, PrintFileNamesGetPrinterSequences) {
-  ASSERT_EQ(mkdir(Path("dir.prn").c_str(), 0700), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(Path("dir.prn")));
   const struct {
     const char* name;
     int16_t isDevice;
   } cases[] = {
       {"manual.prn", 1}, {"MANUAL.PRN", 1}, {"x.Prn", 1},    {".prn", 1},
-      {"MANUAL.DOC", 0}, {"m.prn.", 0},     {"a.prn.doc", 0}, {"prn", 0},
+      {"MANUAL.DOC", 0}, {"m.prn.", 0},     {"a.prn.doc", 0}, {PRN_WITHOUT_DOT, 0},
       {"dir.prn/file", 0},
   };
   for (const auto& c : cases) {
@@ -93,9 +106,15 @@ TEST_F(PrinterTest, PrintFileNamesGetPrinterSequences) {
   }
 }
 
+#ifdef _WIN32
+const char NULL_DEVICE[] = "NUL";
+#else
+const char NULL_DEVICE[] = "/dev/null";
+#endif
+
 TEST_F(PrinterTest, CharacterDeviceGetsPrinterSequences) {
   Load();
-  ASSERT_EQ(PrinterOpen(10, 6, "/dev/null"), 0);
+  ASSERT_EQ(PrinterOpen(10, 6, NULL_DEVICE), 0);
   EXPECT_EQ(printerState.isDevice, 1);
 }
 
@@ -142,6 +161,7 @@ TEST_F(PrinterTest, WriteRawSendsTextUnchanged) {
 }
 
 TEST_F(PrinterTest, WriteFailureEndsTheRun) {
+  if (!FullDeviceAvailable()) GTEST_SKIP() << "no /dev/full here";
   Load();
   ASSERT_EQ(PrinterOpen(10, 6, "/dev/full"), 0);
   PrinterSetLayout('L', 5);

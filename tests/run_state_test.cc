@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/scanner.h"
@@ -51,22 +52,32 @@ TEST(PollAbort, ReturnsAtOnceWithoutATerminal) {
 }
 
 TEST(RunExitsDeathTest, StatusesAndMessages) {
-  const std::string dir = MakeTempDir();
-  const std::string out = dir + "/stdout";
+  // Where a child writes its standard output. On Windows a death test's
+  // child is a new process that runs the test again from its start, where
+  // MakeTempDir would give another name: it takes its parent's from the
+  // environment instead.
+  const char* const CHILD_STDOUT = "QUILLO_TEST_CHILD_STDOUT";
+  if (std::getenv(CHILD_STDOUT) == nullptr) {
+    SetEnvironment(CHILD_STDOUT, (MakeTempDir() + "/stdout").c_str());
+  }
+  const std::string out = std::getenv(CHILD_STDOUT);
+  const std::string dir = out.substr(0, out.size() - 7);
   EXPECT_EXIT(ExitRun(), ExitedWithCode(0), "");
   EXPECT_EXIT(ExitRunStatus(255), ExitedWithCode(255), "");
   // The message is framed by "\n%s\n" on standard output.
   EXPECT_EXIT(
       {
-        if (std::freopen(out.c_str(), "w", stdout) == nullptr) std::abort();
+        // Binary, so that Windows keeps the line feeds as they are written.
+        if (std::freopen(out.c_str(), "wb", stdout) == nullptr) std::abort();
         FatalExit("\nInput help file not found\n");
       },
       ExitedWithCode(1), "");
   EXPECT_EQ(ReadFileBytes(out), "\n\nInput help file not found\n\n");
   EXPECT_EXIT(FileErrorExit("Error reading", "help dir", EISDIR), ExitedWithCode(1),
               "^Error reading help dir: Is a directory\n$");
+  SetEnvironment(CHILD_STDOUT, nullptr);
   std::remove(out.c_str());
-  std::remove(dir.c_str());
+  RemoveTree(dir);
 }
 
 }  // namespace

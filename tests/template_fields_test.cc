@@ -135,9 +135,9 @@ TEST(OrdinalSuffixTest, Days) {
 }
 
 TEST(CaptureDateTimeTest, SourceDateEpochIsUtc) {
-  setenv("SOURCE_DATE_EPOCH", "699804429", 1);
+  SetEnvironment("SOURCE_DATE_EPOCH", "699804429");
   CaptureDateTime();
-  unsetenv("SOURCE_DATE_EPOCH");
+  SetEnvironment("SOURCE_DATE_EPOCH", nullptr);
   const DateTimeSnapshot& t = dateTimeSnapshot;
   EXPECT_EQ(t.year, 1992);
   EXPECT_EQ(t.month, 3);

@@ -1,12 +1,47 @@
 #include "test_support.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <system_error>
 
+#ifdef _WIN32
+namespace {
+// A name under the temporary directory that nothing holds yet (make sure by
+// creating it exclusively).
+std::string RandomTempName(const char* prefix) {
+  static std::random_device random;
+  return (std::filesystem::temp_directory_path() / (prefix + std::to_string(random()))).string();
+}
+
+// The C runtime's tmpfile makes its file in the root of the current drive,
+// where a user often may not write: a new file of the temporary directory
+// instead, deleted when it is closed.
+std::FILE* TemporaryFile() {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int fd = _open(RandomTempName("quillo-capture-").c_str(),
+                         _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY,
+                         _S_IREAD | _S_IWRITE);
+    if (fd >= 0) return _fdopen(fd, "w+b");
+  }
+  return nullptr;
+}
+}  // namespace
+
+CapturedOutput::CapturedOutput() : file_(TemporaryFile()) {}
+#else
 CapturedOutput::CapturedOutput() : file_(std::tmpfile()) {}
+#endif
 
 CapturedOutput::~CapturedOutput() {
   if (file_ != nullptr) std::fclose(file_);
@@ -25,7 +60,11 @@ std::string CapturedOutput::Bytes() {
 
 void CapturedOutput::Clear() {
   std::fflush(file_);
+#ifdef _WIN32
+  if (_chsize(_fileno(file_), 0) != 0) std::abort();
+#else
   if (ftruncate(fileno(file_), 0) != 0) std::abort();
+#endif
   std::rewind(file_);
 }
 
@@ -42,10 +81,46 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::string MakeTempDir() {
+#ifdef _WIN32
+  // No mkdtemp: random names until one is free.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string dir = RandomTempName("quillo-test-");
+    std::error_code error;
+    if (std::filesystem::create_directory(dir, error)) return dir;
+  }
+  std::abort();
+#else
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/quillo-test-XXXXXX";
   if (mkdtemp(&pattern[0]) == nullptr) std::abort();
   return pattern;
+#endif
+}
+
+bool FullDeviceAvailable() {
+  std::FILE* file = std::fopen("/dev/full", "wb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+bool RemoveTree(const std::string& path) {
+  std::error_code error;
+  std::filesystem::remove_all(path, error);
+  return !error;
+}
+
+void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+  // Windows has no empty variables: an empty value removes it too.
+  _putenv_s(name, value != nullptr ? value : "");
+#else
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+#endif
 }
 
 namespace {

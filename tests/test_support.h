@@ -28,6 +28,13 @@ std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 // A fresh empty directory under the system's temporary directory.
 std::string MakeTempDir();
+// True when "/dev/full", on which every write fails for lack of room, can be
+// opened: on Linux, and on Windows under Wine, which passes it through.
+bool FullDeviceAvailable();
+// Removes path and everything under it; false when that fails.
+bool RemoveTree(const std::string& path);
+// Sets the environment variable name to value; a null value removes it.
+void SetEnvironment(const char* name, const char* value);
 
 // Shows where two byte strings first differ, with some context, for test
 // failure messages.

@@ -33,6 +33,7 @@ class TopicIndexTest : public PrinterTest {
 
   // A fresh include file ids.h.
   void CreateInclude() {
+    runContext.includeFile.Close();  // Windows cannot remove a file still open
     runContext.includeName = Path("ids.h");
     ASSERT_TRUE(runContext.includeFile.Create(runContext.includeName));
   }
