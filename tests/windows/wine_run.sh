@@ -1,0 +1,30 @@
+#!/bin/sh
+# Runs a Windows program under Wine, for the tests of the Windows build:
+#   wine_run.sh PROGRAM.exe [ARGUMENT...]
+#
+# Wine works in the prefix WINEPREFIX (by default one under the temporary
+# directory), which is made on first use; debugging output is off and no
+# display is used: console programs need none.
+set -u
+: "${WINEPREFIX:=${TMPDIR:-/tmp}/quillo-wine-$(id -u)}"
+export WINEPREFIX
+export WINEDEBUG=-all
+export DISPLAY=
+unset WAYLAND_DISPLAY
+
+ready=$WINEPREFIX/.quillo-ready
+if [ ! -f "$ready" ]; then
+  # Tests start in parallel: one of them makes the prefix, the others wait.
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -f "$ready" ]; then
+      # Without Wine's .NET and HTML engines, which a console program
+      # never needs and which would ask to be downloaded.
+      WINEDLLOVERRIDES="mscoree=;mshtml=" wineboot --init >/dev/null 2>&1
+      wineserver --wait
+      touch "$ready"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+exec wine "$@"
