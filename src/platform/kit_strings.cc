@@ -1,6 +1,5 @@
 #include "platform/kit_strings.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,10 +19,18 @@ char* FormatNumberField(long value, int width, char* out) {
     out[0] = '\0';
     return out;
   }
-  char digits[24];  // a 64-bit long with its sign needs 20
-  int length = std::snprintf(digits, sizeof digits, "%ld", value);
+  // The decimal text, built from its last digit backwards.
+  char text[24];  // a 64-bit long with its sign needs 20
+  char* digits = text + sizeof text;
+  unsigned long magnitude =
+      value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  do {
+    *--digits = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--digits = '-';
   size_t w = static_cast<size_t>(width);
-  size_t n = static_cast<size_t>(length);
+  size_t n = static_cast<size_t>(text + sizeof text - digits);
   if (n >= w) {
     // Too long for the field: the first width characters stay.
     std::memcpy(out, digits, w);

@@ -1,7 +1,6 @@
 #include "print/template_fields.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,10 +40,26 @@ void OutputPrefix(const char* text, size_t n) {
   OutputBytes(text, length < n ? length : n);
 }
 
-void OutputNumber(const char* format, int value) {
-  char piece[16];
-  const int n = std::snprintf(piece, sizeof piece, format, value);
-  if (n > 0) OutputBytes(piece, static_cast<size_t>(n));
+// value in decimal in at least width characters, as printf's "%0*d" (fill
+// '0', after the sign) or "%*d" (fill ' ') writes it.
+std::string Decimal(long value, int width, char fill) {
+  std::string digits;
+  unsigned long magnitude =
+      value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  const size_t sign = value < 0 ? 1 : 0;
+  const size_t length = digits.size() + sign;
+  const size_t pad = width > 0 && static_cast<size_t>(width) > length ? width - length : 0;
+  if (fill == '0') return (sign ? "-" : "") + std::string(pad, '0') + digits;
+  return std::string(pad, ' ') + (sign ? "-" : "") + digits;
+}
+
+void OutputNumber(int value, int width, char fill) {
+  const std::string text = Decimal(value, width, fill);
+  OutputBytes(text.data(), text.size());
 }
 
 struct LetterCounts {
@@ -61,35 +76,33 @@ bool OutputDateTimeForm(char letter, const LetterCounts& counts) {
       if (counts.W == 4) return OutputText(WeekdayName(t.weekday)), true;
       return false;
     case 'M':
-      if (counts.M == 2) return OutputNumber("%02d", t.month), true;
+      if (counts.M == 2) return OutputNumber(t.month, 2, '0'), true;
       if (counts.M == 3) return OutputPrefix(MonthName(t.month), 3), true;
       if (counts.M == 4) return OutputText(MonthName(t.month)), true;
       return false;
     case 'D':
-      if (counts.D == 2) return OutputNumber("%02d", t.day), true;
+      if (counts.D == 2) return OutputNumber(t.day, 2, '0'), true;
       if (counts.D == 4) {
-        OutputNumber("%2d", t.day);
-        char suffix[8];
-        std::snprintf(suffix, sizeof suffix, "%2s", OrdinalSuffix(t.day));
-        OutputText(suffix);
+        OutputNumber(t.day, 2, ' ');
+        OutputText(OrdinalSuffix(t.day));  // every suffix fills its two places
         return true;
       }
       return false;
     case 'Y':
-      if (counts.Y == 2) return OutputNumber("%02d", t.year < 2000 ? t.year - 1900 : t.year - 2000), true;
-      if (counts.Y == 4) return OutputNumber("%04d", t.year), true;
+      if (counts.Y == 2) return OutputNumber(t.year < 2000 ? t.year - 1900 : t.year - 2000, 2, '0'), true;
+      if (counts.Y == 4) return OutputNumber(t.year, 4, '0'), true;
       return false;
     case 'h':
       if (counts.h == 2) {
         const int hour = counts.twelveHour && t.hour > 12 ? t.hour - 12 : t.hour;
-        return OutputNumber("%02d", hour), true;
+        return OutputNumber(hour, 2, '0'), true;
       }
       return false;
     case 'm':
-      if (counts.m == 2) return OutputNumber("%02d", t.minute), true;
+      if (counts.m == 2) return OutputNumber(t.minute, 2, '0'), true;
       return false;
     case 's':
-      if (counts.s == 2) return OutputNumber("%02d", t.second), true;
+      if (counts.s == 2) return OutputNumber(t.second, 2, '0'), true;
       return false;
     default:
       return false;
@@ -194,9 +207,7 @@ const char* ExpandCounter(const char* field) {
   const char* close = FindTilde(field);
   const auto width = static_cast<int>(close - field);
   // A page number wider than its field is written in full.
-  std::string number(static_cast<size_t>(width) + 8, '\0');
-  const int n = std::snprintf(&number[0], number.size(), "%*d", width, printerState.pageNumber);
-  number.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  const std::string number = Decimal(printerState.pageNumber, width, ' ');
   OutputByte(' ');
   if (const char* marks = std::strpbrk(field, kCounterMarks)) {
     const size_t lineRest = std::strlen(marks);
