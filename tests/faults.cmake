@@ -4,6 +4,15 @@
 if(TARGET quillo AND NOT WIN32)
   set(faults_dir ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 
+  foreach(case manual_full help_unopenable help_read_error no_permission output_unopenable
+          definition_damaged help_nul help_long_line help_ctrl_z help_empty_lines help_many_topics
+          title_long title_tildes)
+    add_test(NAME faults.${case}
+             COMMAND bash ${faults_dir}/faults.sh $<TARGET_FILE:quillo> ${case})
+    # Large inputs take a while in a sanitizer build; a hang still fails.
+    set_tests_properties(faults.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  endforeach()
+
   add_executable(quillo_faults_pty ${faults_dir}/faults_pty.cc)
   target_link_libraries(quillo_faults_pty PRIVATE util quillo_warnings)
   set_target_properties(quillo_faults_pty PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
