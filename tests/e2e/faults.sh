@@ -124,8 +124,9 @@ as_unprivileged() {
     "$@"
   elif setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
     setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"
-  elif su nobody -s /bin/sh -c true 2>/dev/null; then
-    su nobody -s /bin/sh -c '"$0" "$@"' "$@"
+  elif su -s /bin/sh -c true nobody 2>/dev/null; then
+    # "--": the command's own options are not su's.
+    su -s /bin/sh -c '"$0" "$@"' nobody -- "$@"
   else
     return 126
   fi
@@ -247,7 +248,7 @@ no_permission)
   # a definition file without read permission.
   chmod 755 "$WORK"
   mkdir -m 777 rw
-  mkdir -m 755 ro
+  mkdir -m 555 ro
   install_copy "$WORK/bin2"
   chmod 000 "$WORK/bin2/EPSON.PRT"
   cp help.asc rw/secret.asc
