@@ -10,8 +10,9 @@
 //
 // CASE is sigint (kill), ctrl_c (the interrupt key typed on the terminal),
 // ctrl_backslash (the quit key), sighup, sigusr1 (a terminating signal
-// nobody expects) or closed_pipe (the manual is a FIFO whose reader goes
-// away, so the last write raises SIGPIPE).
+// nobody expects), closed_pipe (the manual is a FIFO whose reader goes
+// away, so the last write raises SIGPIPE) or closed_pipe_ignored (the same
+// with SIGPIPE ignored by the parent: the write fails and is reported).
 //
 // Exits 0 when the case passes, 1 with a message when it fails.
 
@@ -89,8 +90,10 @@ class PtyRun {
   }
 
   // Starts quillo in dir with the terminal as its controlling terminal and
-  // every signal at its default action, as a shell would start it.
-  void Start(const std::string& dir, const char* help, const char* manual) {
+  // every signal at its default action, as a shell would start it, or with
+  // SIGPIPE ignored.
+  void Start(const std::string& dir, const char* help, const char* manual,
+             bool ignorePipe = false) {
     pid_ = fork();
     if (pid_ < 0) std::exit(1);
     if (pid_ == 0) {
@@ -98,6 +101,7 @@ class PtyRun {
       if (login_tty(slave_) != 0) _exit(120);
       if (chdir(dir.c_str()) != 0) _exit(121);
       for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+      if (ignorePipe) signal(SIGPIPE, SIG_IGN);
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -130,19 +134,29 @@ class PtyRun {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
       int status;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) return status;
-      struct pollfd fd = {master_, POLLIN, 0};
-      if (poll(&fd, 1, 20) > 0) {
-        char buffer[512];
-        ssize_t n = read(master_, buffer, sizeof buffer);
-        if (n > 0) screen_.append(buffer, static_cast<size_t>(n));
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        // What it wrote last is still on its way.
+        while (ReadScreen(0)) continue;
+        return status;
       }
+      ReadScreen(20);
     }
     Fail("quillo did not end");
     kill(pid_, SIGKILL);
     int status;
     waitpid(pid_, &status, 0);
     return status;
+  }
+
+  // Reads what the terminal shows, waiting up to ms; false when nothing came.
+  bool ReadScreen(int ms) {
+    struct pollfd fd = {master_, POLLIN, 0};
+    if (poll(&fd, 1, ms) <= 0) return false;
+    char buffer[512];
+    ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    screen_.append(buffer, static_cast<size_t>(n));
+    return true;
   }
 
   void ExpectRestored(const std::string& when) {
@@ -217,8 +231,9 @@ void SignalDuringScan(const std::string& quillo, const std::string& dir, int sig
 }
 
 // The manual goes to a FIFO whose reader leaves before quillo writes to it:
-// the write at the end of the run raises SIGPIPE.
-void ClosedPipe(const std::string& quillo, const std::string& dir) {
+// the write at the end of the run raises SIGPIPE, which ends the process;
+// when SIGPIPE is ignored, the write fails and the run says so.
+void ClosedPipe(const std::string& quillo, const std::string& dir, bool ignorePipe) {
   const std::string help = dir + "/help.fifo";
   const std::string manual = dir + "/man.fifo";
   mkfifo(help.c_str(), 0600);
@@ -230,7 +245,7 @@ void ClosedPipe(const std::string& quillo, const std::string& dir) {
     return;
   }
   PtyRun run(quillo);
-  run.Start(dir, "help.fifo", "man.fifo");
+  run.Start(dir, "help.fifo", "man.fifo", ignorePipe);
   if (!run.WaitNonCanonical()) Fail("the terminal was not switched");
   const int writer = OpenFifoWriter(help);
   WriteAll(writer, "*B1,One\ntext\n*E\n");
@@ -240,8 +255,16 @@ void ClosedPipe(const std::string& quillo, const std::string& dir) {
   close(reader);
   if (writer >= 0) close(writer);  // the end of the help file: quillo finishes
   const int status = run.Wait();
-  ExpectSignalled(status, SIGPIPE, run);
-  run.ExpectRestored("after SIGPIPE");
+  if (!ignorePipe) {
+    ExpectSignalled(status, SIGPIPE, run);
+    run.ExpectRestored("after SIGPIPE");
+    return;
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) Fail(Describe(status) + ", expected 1");
+  if (run.screen().find("Error writing man.fifo: Broken pipe\r\n") == std::string::npos) {
+    Fail("no write error reported; the terminal showed: " + run.screen());
+  }
+  run.ExpectRestored("after the failed write");
 }
 
 }  // namespace
@@ -284,7 +307,9 @@ int main(int argc, char** argv) {
   } else if (which == "sigusr1") {
     SignalDuringScan(quillo, dir, SIGUSR1, 0);
   } else if (which == "closed_pipe") {
-    ClosedPipe(quillo, dir);
+    ClosedPipe(quillo, dir, false);
+  } else if (which == "closed_pipe_ignored") {
+    ClosedPipe(quillo, dir, true);
   } else {
     std::fprintf(stderr, "unknown case %s\n", which.c_str());
     return 2;
