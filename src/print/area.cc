@@ -1,6 +1,7 @@
 #include "print/area.h"
 
 #include <cstdlib>
+#include <utility>
 #include <cstring>
 
 #include "print/print_fail.h"
@@ -75,8 +76,8 @@ void StoreCopy(LineNode* line, const char* text, size_t n) {
   line->length = static_cast<uint16_t>(n);
 }
 
-// The buffer the justification routines write into before the result is
-// copied into the line.
+// The buffer the justification routines write into; it then changes places
+// with the line's own.
 char* justifyBuffer = nullptr;
 size_t justifyCapacity = 0;
 
@@ -229,10 +230,12 @@ void AreaJustify(int area, JustifyFn routine) {
   // Room for the widest result any routine can write: the margin or the
   // right-justification blanks (at most the width) ahead of the whole text.
   const size_t room = (width > pageWidth ? width : pageWidth) + margin + textLength + 1;
-  const char* justified = routine(width, line->text, JustifyBuffer(room));
-  const size_t length = std::strlen(justified);
-  Reserve(line, length + 1);
-  std::memcpy(line->text, justified, length + 1);
+  routine(width, line->text, JustifyBuffer(room));
+  // The justified text becomes the line's; its old buffer is the next
+  // justification's.
+  std::swap(line->storage, justifyBuffer);
+  std::swap(line->capacity, justifyCapacity);
+  line->text = line->storage;
 }
 
 char* JustifyLeft(uint16_t width, const char* source, char* destination) {
