@@ -117,40 +117,6 @@ uint16_t ReadEscapeSequence() {
   return KEY_CODE_OTHER;
 }
 
-// Signals whose default action ends the process and that the exit layer
-// does not catch (it handles SIGINT, SIGTERM and SIGHUP): the quit key, a
-// manual on a pipe whose reader has gone, timers, limits, user signals.
-// Each would end the run with the terminal still switched. The faults a
-// program makes itself (SIGSEGV, SIGABRT, ...) are left to the default
-// action and to the sanitizers' own handlers.
-constexpr int OTHER_ENDING_SIGNALS[] = {SIGQUIT, SIGPIPE, SIGALRM,   SIGUSR1, SIGUSR2,
-                                        SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
-
-// Puts the terminal back, then lets the signal end the process as it would
-// have (async-signal-safe calls only).
-void OnEndingSignal(int signal) {
-  PlatformRunRestoreHook();
-  struct sigaction action = {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-  raise(signal);  // delivered when the handler returns
-}
-
-// Catches those signals that still have their default action; one the
-// parent chose to ignore (a SIGPIPE ignored makes a write fail instead,
-// and that failure is reported) stays ignored.
-void CatchOtherEndingSignals() {
-  for (int signal : OTHER_ENDING_SIGNALS) {
-    struct sigaction current;
-    if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
-    struct sigaction action = {};
-    action.sa_handler = OnEndingSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-  }
-}
-
 }  // namespace
 
 void ConsoleStart() {
@@ -165,7 +131,6 @@ void ConsoleStart() {
   if (tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0) return;
   consoleActive = true;
   PlatformSetRestoreHook(ConsoleRestore);
-  CatchOtherEndingSignals();
 }
 
 bool KeyWaiting() {

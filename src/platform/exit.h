@@ -14,8 +14,10 @@ struct PlatformExitSignal {
 [[noreturn]] void PlatformExit(int status);
 
 // Registers the hook that restores the terminal. It runs at every normal
-// exit (atexit) and from the handlers of SIGINT, SIGTERM and SIGHUP, which
-// then re-raise their signal. Only one hook is kept; registering again
+// exit (atexit) and from the handlers of the signals that end a process
+// (interrupt, termination, hang-up, quit, a broken pipe, timers and user
+// signals; those the parent ignores stay ignored), which then re-raise
+// their signal. Only one hook is kept; registering again
 // replaces it. A null hook removes it.
 void PlatformSetRestoreHook(void (*hook)());
 

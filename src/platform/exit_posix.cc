@@ -12,19 +12,35 @@ bool handlersInstalled = false;
 
 void RunHookAtExit() { PlatformRunRestoreHook(); }
 
-// Puts the terminal back, then lets the signal end the process as it
-// would have (status 128 + n).
+// Signals whose default action ends the process: the interrupt, quit and
+// hang-up keys, termination, a manual on a pipe whose reader has gone,
+// timers, limits and user signals. Each would end the run with the
+// terminal still switched. The faults a program makes itself (SIGSEGV,
+// SIGABRT, ...) are left to their default action and to the sanitizers.
+constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGALRM,
+                                  SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+
+// Puts the terminal back, then lets the signal end the process as it would
+// have (status 128 + n). Async-signal-safe calls only.
 void OnSignal(int signal) {
   PlatformRunRestoreHook();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  raise(signal);  // delivered when the handler returns
 }
 
+// Catches the ending signals that still have their default action; one the
+// parent chose to ignore stays ignored (an ignored SIGPIPE makes a write
+// fail instead, and that failure is reported).
 void InstallHandlers() {
   if (handlersInstalled) return;
   handlersInstalled = true;
   std::atexit(RunHookAtExit);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int signal : ENDING_SIGNALS) {
+    struct sigaction current;
+    if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
