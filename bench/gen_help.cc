@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
   };
   put("Synthetic help source for the quillo benchmark");
   const uint64_t perTopic = topics != 0 ? size / topics : size;
-  for (uint64_t topic = 1; written < size; ++topic) {
+  uint64_t topic = 1;
+  while (written < size) {
     const uint64_t name = topic > 1 && Below(100) < duplicates ? 1 + Below(topic - 1) : topic;
     put("*B" + std::to_string(topic % 30000) + ",Topic " + std::to_string(name));
     const uint64_t end = written + perTopic;
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
       put(Below(40) == 0 ? "*P" : TextLine());
     }
     put("*E");
+    ++topic;
   }
   return 0;
 }
