@@ -17,7 +17,9 @@ uint64_t Next() {
   state ^= state << 17;
   return state;
 }
-uint64_t Below(uint64_t n) { return Next() % n; }
+uint64_t Below(uint64_t n) {
+  return Next() % n;
+}
 
 const char* const kWords[] = {"the",   "card",   "box",    "press",  "Enter", "to",
                               "open",  "a",      "list",   "of",     "names", "menu",

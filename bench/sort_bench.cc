@@ -41,8 +41,7 @@ std::vector<std::string> Names(size_t n, unsigned duplicatePercent, unsigned see
 int main() {
   std::printf("%-44s %10s\n", "index sort", "seconds");
   std::printf("%-44s %10.3f\n", "1,000,000 distinct names", TimeSort(Names(1000000, 0, 1)));
-  std::printf("%-44s %10.3f\n", "200,000 names, a tenth repeated",
-              TimeSort(Names(200000, 10, 2)));
+  std::printf("%-44s %10.3f\n", "200,000 names, a tenth repeated", TimeSort(Names(200000, 10, 2)));
   std::printf("%-44s %10.3f\n", "1,000,000 names, a tenth repeated",
               TimeSort(Names(1000000, 10, 3)));
   return 0;

@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string include = dir + "/out.h";
   const std::string manual = dir + ((choice & 1) ? "/out.prn" : "/out.doc");
   FuzzWriteFile(help, data, size);
-  std::vector<std::string> args = {"quillo", help, include, manual,
-                                   (choice & 2) ? "E" : (choice & 4) ? "H" : "I", "FUZZ",
-                                   "RUN"};
+  std::vector<std::string> args = {
+      "quillo", help, include, manual, (choice & 2) ? "E" : (choice & 4) ? "H" : "I",
+      "FUZZ",   "RUN"};
   if (choice & 8) args.push_back("~hh~MMMM ~####~ ~@");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(&arg[0]);

@@ -10,7 +10,9 @@ constexpr size_t BLOCK_SIZE = 1 << 16;
 constexpr int END_OF_TEXT = 0x1A;  // Ctrl-Z
 }  // namespace
 
-DosTextReader::~DosTextReader() { Close(); }
+DosTextReader::~DosTextReader() {
+  Close();
+}
 
 bool DosTextReader::Open(const std::string& name) {
   Close();
@@ -110,7 +112,8 @@ void DosTextWriter::Write(const char* text, size_t length) {
   if (file_ == nullptr) return;
   const char* end = text + length;
   while (text < end) {
-    const auto* lf = static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(end - text)));
+    const auto* lf =
+        static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(end - text)));
     const char* stop = lf != nullptr ? lf : end;
     const auto run = static_cast<size_t>(stop - text);
     if (run != 0 && std::fwrite(text, 1, run, file_) != run) failed_ = true;
@@ -120,9 +123,13 @@ void DosTextWriter::Write(const char* text, size_t length) {
   }
 }
 
-void DosTextWriter::Write(const char* text) { Write(text, std::strlen(text)); }
+void DosTextWriter::Write(const char* text) {
+  Write(text, std::strlen(text));
+}
 
-bool DosTextWriter::Failed() const { return failed_ || (file_ != nullptr && std::ferror(file_)); }
+bool DosTextWriter::Failed() const {
+  return failed_ || (file_ != nullptr && std::ferror(file_));
+}
 
 bool DosTextWriter::Close() {
   if (file_ == nullptr) return !failed_;

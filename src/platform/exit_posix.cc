@@ -10,14 +10,16 @@ namespace {
 void (*restoreHook)() = nullptr;
 bool handlersInstalled = false;
 
-void RunHookAtExit() { PlatformRunRestoreHook(); }
+void RunHookAtExit() {
+  PlatformRunRestoreHook();
+}
 
 // Signals whose default action ends the process: the interrupt, quit and
 // hang-up keys, termination, a manual on a pipe whose reader has gone,
 // timers, limits and user signals. Each would end the run with the
 // terminal still switched. The faults a program makes itself (SIGSEGV,
 // SIGABRT, ...) are left to their default action and to the sanitizers.
-constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGALRM,
+constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGALRM,
                                   SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 
 // Puts the terminal back, then lets the signal end the process as it would

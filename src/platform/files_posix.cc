@@ -33,7 +33,9 @@ bool FileExists(const std::string& name) {
   return stat(name.c_str(), &info) == 0;
 }
 
-bool IsPathSeparator(char c) { return c == '/'; }
+bool IsPathSeparator(char c) {
+  return c == '/';
+}
 
 std::string PathExtension(const std::string& path) {
   size_t name = 0;

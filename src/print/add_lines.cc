@@ -42,8 +42,12 @@ void AreaAddText(int area, const char* text) {
   AreaAppendText(area, text);
 }
 
-void AreaAddLine(int area, const char* text) { AreaAddJustified(area, text, JustifyLeft); }
-void AreaAddLineRight(int area, const char* text) { AreaAddJustified(area, text, JustifyRight); }
+void AreaAddLine(int area, const char* text) {
+  AreaAddJustified(area, text, JustifyLeft);
+}
+void AreaAddLineRight(int area, const char* text) {
+  AreaAddJustified(area, text, JustifyRight);
+}
 void AreaAddLineCentred(int area, const char* text) {
   AreaAddJustified(area, text, JustifyCentre);
 }

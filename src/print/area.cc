@@ -1,8 +1,8 @@
 #include "print/area.h"
 
 #include <cstdlib>
-#include <utility>
 #include <cstring>
+#include <utility>
 
 #include "print/print_fail.h"
 #include "print/printer_state.h"
@@ -39,7 +39,9 @@ int16_t* CountOf(int area) {
   }
 }
 
-uint16_t LineWidth() { return static_cast<uint16_t>(printerState.lineWidth); }
+uint16_t LineWidth() {
+  return static_cast<uint16_t>(printerState.lineWidth);
+}
 
 // Emptied lines, linked through next, waiting to be reused with their
 // storage. There are never more than the areas held at once.
@@ -244,7 +246,8 @@ char* JustifyLeft(uint16_t width, const char* source, char* destination) {
   // The limit counts bytes, control codes included; the rest is dropped.
   const size_t limit = width > margin ? width - margin : 0;
   const void* end = std::memchr(source, '\0', limit);
-  const size_t n = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - source) : limit;
+  const size_t n =
+      end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - source) : limit;
   std::memcpy(destination + margin, source, n);
   destination[margin + n] = '\0';
   return destination;
@@ -272,6 +275,12 @@ uint16_t VisibleLength(const char* text) {
   return count;
 }
 
-void HeaderClear() { AreaClear(AREA_HEADER); }
-void BodyClear() { AreaClear(AREA_BODY); }
-void FooterClear() { AreaClear(AREA_FOOTER); }
+void HeaderClear() {
+  AreaClear(AREA_HEADER);
+}
+void BodyClear() {
+  AreaClear(AREA_BODY);
+}
+void FooterClear() {
+  AreaClear(AREA_FOOTER);
+}

@@ -6,7 +6,9 @@ PrinterDefinition printerDefinition;
 
 namespace {
 
-int16_t GetInt16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+int16_t GetInt16(const uint8_t* p) {
+  return static_cast<int16_t>(p[0] | (p[1] << 8));
+}
 
 void PutInt16(uint8_t* p, int16_t value) {
   const auto bits = static_cast<uint16_t>(value);
@@ -18,8 +20,8 @@ void PutInt16(uint8_t* p, int16_t value) {
 
 // Each entry is reached by exactly one code.
 const uint8_t CONTROL_MAP[CONTROL_CODE_COUNT] = {
-    0,  9, 5, 13, 0, 0, 14, 0, 0, 0, 0,  10, 0, 0, 3, 0,  //  0-15
-    11, 0, 1, 0,  2, 4, 0,  6, 7, 8, 0,  0,  12, 0, 0, 0,  // 16-31
+    0,  9, 5, 13, 0, 0, 14, 0, 0, 0, 0, 10, 0,  0, 3, 0,  //  0-15
+    11, 0, 1, 0,  2, 4, 0,  6, 7, 8, 0, 0,  12, 0, 0, 0,  // 16-31
 };
 
 void DefinitionDecode(const uint8_t* image, PrinterDefinition* definition) {
@@ -48,8 +50,8 @@ void DefinitionEncode(const PrinterDefinition& definition, uint8_t* image) {
 
 bool DefinitionLengthsValid(const PrinterDefinition& definition) {
   for (const CodePair& pair : definition.codePairs) {
-    if (pair.onLength < 0 || pair.onLength > static_cast<int>(SEQUENCE_MAX) ||
-        pair.offLength < 0 || pair.offLength > static_cast<int>(SEQUENCE_MAX)) {
+    if (pair.onLength < 0 || pair.onLength > static_cast<int>(SEQUENCE_MAX) || pair.offLength < 0 ||
+        pair.offLength > static_cast<int>(SEQUENCE_MAX)) {
       return false;
     }
   }

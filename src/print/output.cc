@@ -14,7 +14,9 @@ void OutputFlush() {
   outputFill = 0;
 }
 
-void OutputDiscard() { outputFill = 0; }
+void OutputDiscard() {
+  outputFill = 0;
+}
 
 void OutputDirect(const void* bytes, size_t count) {
   if (printerState.output != nullptr) std::fwrite(bytes, 1, count, printerState.output);

@@ -37,4 +37,6 @@ inline void OutputByte(unsigned char byte) {
   outputBlock[outputFill++] = byte;
 }
 
-inline void OutputLineEnd() { OutputBytes("\r\n", 2); }
+inline void OutputLineEnd() {
+  OutputBytes("\r\n", 2);
+}

@@ -45,7 +45,9 @@ bool IsPrintFileName(const char* path) {
   return true;
 }
 
-std::string Formatted(const char* prefix, const char* path) { return std::string(prefix) + path; }
+std::string Formatted(const char* prefix, const char* path) {
+  return std::string(prefix) + path;
+}
 
 [[noreturn]] void FailWriting() {
   PrinterFailWithError(Formatted("Error writing ", outputName.c_str()).c_str(),

@@ -46,7 +46,9 @@ int16_t PrinterSetLayout(char letter, int16_t value) {
   }
 }
 
-int16_t BodyLineCount() { return printerState.bodyCount; }
+int16_t BodyLineCount() {
+  return printerState.bodyCount;
+}
 
 int16_t BodyLinesLeft() {
   return static_cast<int16_t>(printerState.bodyCapacity - printerState.bodyCount);

@@ -16,16 +16,21 @@ namespace {
 
 const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};
-const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November", "December"};
+const char* const kMonths[] = {"January",   "February", "March",    "April",
+                               "May",       "June",     "July",     "August",
+                               "September", "October",  "November", "December"};
 const char* const kSuffixes[] = {"st", "nd", "rd", "th"};
 const char kDateTimeLetters[] = "WMDYhms";
 const char kCounterMarks[] = "#@*";
 
 // A snapshot only ever holds valid values, but a name is never looked up
 // outside its table.
-const char* WeekdayName(unsigned weekday) { return weekday < 7 ? kWeekdays[weekday] : ""; }
-const char* MonthName(unsigned month) { return month >= 1 && month <= 12 ? kMonths[month - 1] : ""; }
+const char* WeekdayName(unsigned weekday) {
+  return weekday < 7 ? kWeekdays[weekday] : "";
+}
+const char* MonthName(unsigned month) {
+  return month >= 1 && month <= 12 ? kMonths[month - 1] : "";
+}
 
 // The first tilde at or after p, or the end of the line.
 const char* FindTilde(const char* p) {
@@ -33,7 +38,9 @@ const char* FindTilde(const char* p) {
   return p;
 }
 
-void OutputText(const char* text) { OutputBytes(text, std::strlen(text)); }
+void OutputText(const char* text) {
+  OutputBytes(text, std::strlen(text));
+}
 
 void OutputPrefix(const char* text, size_t n) {
   const size_t length = std::strlen(text);
@@ -89,7 +96,8 @@ bool OutputDateTimeForm(char letter, const LetterCounts& counts) {
       }
       return false;
     case 'Y':
-      if (counts.Y == 2) return OutputNumber(t.year < 2000 ? t.year - 1900 : t.year - 2000, 2, '0'), true;
+      if (counts.Y == 2)
+        return OutputNumber(t.year < 2000 ? t.year - 1900 : t.year - 2000, 2, '0'), true;
       if (counts.Y == 4) return OutputNumber(t.year, 4, '0'), true;
       return false;
     case 'h':
@@ -111,14 +119,22 @@ bool OutputDateTimeForm(char letter, const LetterCounts& counts) {
 
 int CountOf(char letter, const LetterCounts& counts) {
   switch (letter) {
-    case 'W': return counts.W;
-    case 'M': return counts.M;
-    case 'D': return counts.D;
-    case 'Y': return counts.Y;
-    case 'h': return counts.h;
-    case 'm': return counts.m;
-    case 's': return counts.s;
-    default: return 0;
+    case 'W':
+      return counts.W;
+    case 'M':
+      return counts.M;
+    case 'D':
+      return counts.D;
+    case 'Y':
+      return counts.Y;
+    case 'h':
+      return counts.h;
+    case 'm':
+      return counts.m;
+    case 's':
+      return counts.s;
+    default:
+      return 0;
   }
 }
 
@@ -174,16 +190,33 @@ const char* ExpandDateTime(const char* field) {
   LetterCounts counts;
   for (const char* p = field; p < close; ++p) {
     switch (*p) {
-      case 'W': ++counts.W; break;
-      case 'M': ++counts.M; break;
-      case 'D': ++counts.D; break;
-      case 'Y': ++counts.Y; break;
-      case 'h': ++counts.h; break;
-      case 'm': ++counts.m; break;
-      case 's': ++counts.s; break;
+      case 'W':
+        ++counts.W;
+        break;
+      case 'M':
+        ++counts.M;
+        break;
+      case 'D':
+        ++counts.D;
+        break;
+      case 'Y':
+        ++counts.Y;
+        break;
+      case 'h':
+        ++counts.h;
+        break;
+      case 'm':
+        ++counts.m;
+        break;
+      case 's':
+        ++counts.s;
+        break;
       case 'a':
-      case 'p': counts.twelveHour = true; break;
-      default: break;
+      case 'p':
+        counts.twelveHour = true;
+        break;
+      default:
+        break;
     }
   }
   const int hour = dateTimeSnapshot.hour;
@@ -228,9 +261,17 @@ const char* ExpandCounter(const char* field) {
 
 const char* OrdinalSuffix(int day) {
   switch (day) {
-    case 1: case 21: case 31: return kSuffixes[0];
-    case 2: case 22: return kSuffixes[1];
-    case 3: case 23: return kSuffixes[2];
-    default: return kSuffixes[3];
+    case 1:
+    case 21:
+    case 31:
+      return kSuffixes[0];
+    case 2:
+    case 22:
+      return kSuffixes[1];
+    case 3:
+    case 23:
+      return kSuffixes[2];
+    default:
+      return kSuffixes[3];
   }
 }

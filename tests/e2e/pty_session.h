@@ -35,7 +35,9 @@ inline void Fail(const std::string& what) {
   ++failures;
 }
 
-inline void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+inline void Pause(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
