@@ -6,6 +6,7 @@
 
 #include "app/run_state.h"
 #include "app/topic_index.h"
+#include "platform/byte_scan.h"
 #include "platform/kit_strings.h"
 #include "print/printer.h"
 
@@ -30,14 +31,19 @@ struct LineMarks {
 
 LineMarks MarksOf(const char* line) {
   LineMarks marks;
-  const char* end = line + std::strlen(line);
-  for (const char* p = line; (p = static_cast<const char*>(std::memchr(p, '*', end - p)));) {
-    ++p;  // the character after the asterisk, or the terminator
-    marks.topicBegin |= *p == 'B';
-    marks.pageMark |= *p == 'P';
-    marks.topicEnd |= *p == 'E';
+  const size_t length = std::strlen(line);
+  // Once a caret is found, only asterisks are looked for.
+  for (size_t i = 0;
+       (i += FindFirstOf3(line + i, length - i, '*', marks.caret ? '*' : '^', '*')) < length; ++i) {
+    if (line[i] == '^') {
+      marks.caret = true;
+    } else {
+      const char next = line[i + 1];  // the terminator after a last asterisk
+      marks.topicBegin |= next == 'B';
+      marks.pageMark |= next == 'P';
+      marks.topicEnd |= next == 'E';
+    }
   }
-  marks.caret = std::memchr(line, '^', end - line) != nullptr;
   return marks;
 }
 

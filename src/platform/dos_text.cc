@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/byte_scan.h"
+
 namespace {
 constexpr size_t BLOCK_SIZE = 1 << 16;
 constexpr int END_OF_TEXT = 0x1A;  // Ctrl-Z
@@ -73,21 +75,17 @@ size_t DosTextReader::ReadLine(char* buffer, size_t maxChars) {
   size_t n = 0;
   while (n < maxChars) {
     if (pos_ == end_ && !Fill()) break;
-    // Copy the run up to the next LF, CR or Ctrl-Z in one go; those three
-    // take the byte-wise path.
+    // Copy the run up to the next LF (with it), CR or Ctrl-Z in one go; CR
+    // and Ctrl-Z take the byte-wise path.
     const char* start = block_ + pos_;
     const size_t room = std::min(end_ - pos_, maxChars - n);
-    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', room));
-    size_t run = lf != nullptr ? static_cast<size_t>(lf - start) : room;
-    if (const void* cr = std::memchr(start, '\r', run)) {
-      run = static_cast<size_t>(static_cast<const char*>(cr) - start);
-    }
-    if (const void* eof = std::memchr(start, END_OF_TEXT, run)) {
-      run = static_cast<size_t>(static_cast<const char*>(eof) - start);
-    }
+    const size_t stop = FindFirstOf3(start, room, '\n', '\r', static_cast<char>(END_OF_TEXT));
+    // A line end is copied with its run.
+    const size_t run = stop < room && start[stop] == '\n' ? stop + 1 : stop;
     std::memcpy(buffer + n, start, run);
     n += run;
     pos_ += run;
+    if (run > stop) break;  // the LF
     if (run == room) continue;
     const int c = Next();
     if (c < 0) break;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/byte_scan.h"
 #include "print/definition.h"
 #include "print/output.h"
 #include "print/printer_state.h"
@@ -12,20 +13,6 @@ void OutputSequence(int16_t length, const uint8_t* bytes) {
   OutputBytes(bytes, static_cast<size_t>(length));
 }
 
-// The number of leading bytes of p[0, n) that are printable (0x20 and
-// above), eight at a time.
-size_t PrintableRun(const unsigned char* p, size_t n) {
-  constexpr uint64_t ones = 0x0101010101010101u;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    // Nonzero when some byte of the word is below 0x20.
-    if (((word - ones * 0x20) & ~word & ones * 0x80) != 0) break;
-  }
-  while (i < n && p[i] >= 0x20) ++i;
-  return i;
-}
 }  // namespace
 
 void SendControl(uint8_t code) {
@@ -54,7 +41,7 @@ void EmitBodyLine(const char* text) {
     const unsigned char* end = p + std::strlen(text);
     while (p < end) {
       // Printable bytes (0x20 to 0xFF) go out as one run.
-      const size_t run = PrintableRun(p, static_cast<size_t>(end - p));
+      const size_t run = FindControlByte(p, static_cast<size_t>(end - p));
       OutputBytes(p, run);
       p += run;
       if (p == end) break;
