@@ -27,4 +27,9 @@ if [ ! -f "$ready" ]; then
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
+# Wine's server and its system processes start with the first program of a
+# session and outlive it by a few seconds. Started by the program run here
+# they would hold its output pipe open, and keep a test waiting, for as
+# long: a program of no output starts them first (at once when they run).
+wine cmd.exe /c exit 0 </dev/null >/dev/null 2>&1 || true
 exec wine "$@"
