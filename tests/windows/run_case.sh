@@ -33,8 +33,9 @@ fail() {
 
 # quillo ARGUMENT...: runs bin/quillo.exe in run/ with the clock pinned and
 # no keys; sets status, and leaves its output in ../stdout and ../stderr.
+program=$work/bin/quillo.exe
 quillo() {
-  SOURCE_DATE_EPOCH=699804429 "$runner" "$work/bin/quillo.exe" "$@" \
+  SOURCE_DATE_EPOCH=699804429 "$runner" "$program" "$@" \
     </dev/null >"$work/stdout" 2>"$work/stderr"
   status=$?
 }
@@ -138,6 +139,17 @@ case $case_name in
     expected="Unable to open Printer Definition File $bin_windows\\HPLJSII.PRT: No such file or directory"
     printf '%s\r\n' "$expected" | cmp -s - "$work/stderr" ||
       fail "stderr: $(cat "$work/stderr"), expected: $expected"
+    ;;
+  program_directory_outside_code_page)
+    # A directory name that the ANSI code page cannot spell: the program
+    # still finds its definitions (by the short form of its path).
+    mkdir "$work/bin-Ω"
+    cp "$work/bin/"* "$work/bin-Ω/"
+    program=$work/bin-Ω/quillo.exe
+    rm "$work/bin/EPSON.PRT"
+    quillo input.hlp codes.h manual.prn E CODES TEST
+    expect_status 0
+    same "$golden/codes_prn/expected.manual" manual.prn
     ;;
   usage)
     quillo input.hlp codes.h manual.doc
