@@ -29,7 +29,9 @@ void ConsoleStart() {
   consoleActive = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
-bool KeyWaiting() { return consoleActive && _kbhit() != 0; }
+bool KeyWaiting() {
+  return consoleActive && _kbhit() != 0;
+}
 
 uint16_t KeyRead() {
   if (!consoleActive) return 0;

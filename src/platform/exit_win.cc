@@ -17,7 +17,9 @@ namespace {
 void (*restoreHook)() = nullptr;
 bool handlersInstalled = false;
 
-void RunHookAtExit() { PlatformRunRestoreHook(); }
+void RunHookAtExit() {
+  PlatformRunRestoreHook();
+}
 
 void OnSignal(int signal) {
   PlatformRunRestoreHook();

@@ -47,7 +47,9 @@ class QueryHandle {
   HANDLE handle_;
 };
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -67,8 +69,8 @@ bool StartsWithDeviceNamespace(const std::string& path) {
 std::string FullPath(const std::string& name) {
   std::vector<char> buffer(MAX_PATH);
   for (;;) {
-    const DWORD n = GetFullPathNameA(name.c_str(), static_cast<DWORD>(buffer.size()),
-                                     buffer.data(), nullptr);
+    const DWORD n =
+        GetFullPathNameA(name.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     if (n == 0) return std::string();
     if (n < buffer.size()) return std::string(buffer.data(), n);
     buffer.resize(n + 1);
@@ -116,8 +118,8 @@ std::string NarrowFileName(const std::wstring& wide) {
   BOOL lossy = FALSE;
   BOOL* lossyOut = utf8 ? nullptr : &lossy;
   const int size = static_cast<int>(wide.size());
-  const int n = WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr,
-                                    lossyOut);
+  const int n =
+      WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr, lossyOut);
   if (n <= 0) return std::string();
   std::string narrow(static_cast<size_t>(n), '\0');
   WideCharToMultiByte(codePage, flags, wide.data(), size, &narrow[0], n, nullptr, lossyOut);
@@ -154,7 +156,9 @@ std::string ModuleFileName() {
 
 }  // namespace
 
-bool StreamIsCharDevice(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+bool StreamIsCharDevice(std::FILE* stream) {
+  return _isatty(_fileno(stream)) != 0;
+}
 
 void DeleteRegularFile(const std::string& name) {
   if (name.empty() || IsDeviceName(name)) return;
@@ -196,7 +200,9 @@ bool FileExists(const std::string& name) {
   return QueryHandle(name, true).OnDisk(&info);
 }
 
-bool IsPathSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
+bool IsPathSeparator(char c) {
+  return c == '\\' || c == '/' || c == ':';
+}
 
 std::string PathExtension(const std::string& path) {
   size_t name = 0;

@@ -47,10 +47,11 @@ TEST(WindowsPathTest, SeparatorsAndExtensions) {
     const char* path;
     const char* extension;
   } cases[] = {
-      {"MANUAL.PRN", ".PRN"},      {"C:\\DOC\\MANUAL.PRN", ".PRN"}, {"C:MANUAL.prn", ".prn"},
-      {"DIR.PRN\\MANUAL", ""},     {"DIR.PRN/MANUAL", ""},          {"A.PRN:MANUAL", ""},
-      {"DIR\\.PRN", ".PRN"},       {"C:.PRN", ".PRN"},              {"A.B\\C.D\\E", ""},
-      {"\\\\HOST\\SHARE\\M.PRN", ".PRN"},
+      {"MANUAL.PRN", ".PRN"},   {"C:\\DOC\\MANUAL.PRN", ".PRN"},
+      {"C:MANUAL.prn", ".prn"}, {"DIR.PRN\\MANUAL", ""},
+      {"DIR.PRN/MANUAL", ""},   {"A.PRN:MANUAL", ""},
+      {"DIR\\.PRN", ".PRN"},    {"C:.PRN", ".PRN"},
+      {"A.B\\C.D\\E", ""},      {"\\\\HOST\\SHARE\\M.PRN", ".PRN"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -63,7 +64,8 @@ TEST(WindowsPathTest, ProgramDirectoryIsTheModulesOwn) {
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '\\');
   EXPECT_EQ(dir.find('\\'), 2u) << dir;  // a drive's root comes first: "Z:\"
-  EXPECT_TRUE(SameExistingFile(dir + "quillo_tests.exe", QUILLO_BINARY_DIR "/tests/quillo_tests.exe"))
+  EXPECT_TRUE(
+      SameExistingFile(dir + "quillo_tests.exe", QUILLO_BINARY_DIR "/tests/quillo_tests.exe"))
       << dir;
 }
 
@@ -73,8 +75,8 @@ TEST_F(WindowsFilesTest, DevicesAreWhatTheRuntimeCallsTerminals) {
     std::string name;
     bool device;
   } cases[] = {
-      {"NUL", true}, {"nul.txt", true}, {"NUL.DOC", true}, {Path("NUL"), true},
-      {Path("plain.doc"), false},
+      {"NUL", true},       {"nul.txt", true},          {"NUL.DOC", true},
+      {Path("NUL"), true}, {Path("plain.doc"), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,7 +96,7 @@ TEST_F(WindowsFilesTest, OnlyRegularFilesAreDeleted) {
     const char* name;
     bool deleted;
   } cases[] = {
-      {"manual.doc", true}, {"PRNX.TXT", true}, {"NULL", true},    {"com10", true},
+      {"manual.doc", true}, {"PRNX.TXT", true}, {"NULL", true},     {"com10", true},
       {"lpt.doc", true},    {"con_1.h", true},  {"nul.txt", false}, {"PRN", false},
       {"LPT1.DOC", false},  {"com3", false},    {"Aux.h", false},   {"con .txt", false},
       {"lpt0.doc", false},  // reserved, though not every Windows maps it
@@ -147,7 +149,7 @@ TEST_F(WindowsFilesTest, RegularFilesAndExistence) {
     std::string name;
     bool regular, exists;
   } cases[] = {
-      {Path("help.asc"), true, true}, {Path("sub"), false, true},
+      {Path("help.asc"), true, true},  {Path("sub"), false, true},
       {Path("missing"), false, false}, {"NUL", false, true},
       {Path("prn.txt"), false, true},  // the printer, whatever the directory holds
   };
