@@ -2,9 +2,9 @@
 # Packs the Windows build for Windows users:
 #   make_zip.sh BUILD-DIR SOURCE-DIR [ZIP]
 # The zip (by default BUILD-DIR/quillo-VERSION-windows-x86_64.zip) holds one
-# folder with quillo.exe, quillo-prt.exe, the three printer definitions,
-# README.md, LICENSE and README-WINDOWS.txt, the text files with CR LF line
-# ends. SOURCE_DATE_EPOCH, when set, gives every entry its time, so the
+# folder with quillo.exe and quillo-prt.exe (stripped), the three printer
+# definitions, README.md, LICENSE and README-WINDOWS.txt, the text files with
+# CR LF line ends. SOURCE_DATE_EPOCH, when set, gives every entry its time, so the
 # same build packs to the same bytes.
 set -eu
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then
@@ -28,7 +28,17 @@ done
 stage=$(mktemp -d "${TMPDIR:-/tmp}/quillo-zip.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/$folder"
-for file in quillo.exe quillo-prt.exe EPSON.PRT IBMPRO.PRT HPLJSII.PRT; do
+# The programs without their debugging information, when the tool for it
+# is there.
+strip=${STRIP:-x86_64-w64-mingw32-strip}
+for file in quillo.exe quillo-prt.exe; do
+  if command -v "$strip" >/dev/null; then
+    "$strip" -o "$stage/$folder/$file" "$build/$file"
+  else
+    cp "$build/$file" "$stage/$folder/"
+  fi
+done
+for file in EPSON.PRT IBMPRO.PRT HPLJSII.PRT; do
   cp "$build/$file" "$stage/$folder/"
 done
 # CR LF for Notepad; the files keep their contents otherwise.

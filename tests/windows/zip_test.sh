@@ -39,7 +39,8 @@ $expected"
 
 mkdir "$work/unpacked" && (cd "$work/unpacked" && unzip -q "$work/a.zip") || exit 1
 unpacked=$work/unpacked/$folder
-for file in quillo.exe quillo-prt.exe EPSON.PRT IBMPRO.PRT HPLJSII.PRT; do
+# The programs may be stripped; they are run below.
+for file in EPSON.PRT IBMPRO.PRT HPLJSII.PRT; do
   cmp -s "$build/$file" "$unpacked/$file" || fail "$file differs from the build's"
 done
 for file in README.md LICENSE README-WINDOWS.txt; do
