@@ -1,9 +1,10 @@
 // Exits and the restore hook on Windows.
 //
-// The C runtime's signal() is all Windows offers for SIGINT (Ctrl-C),
-// SIGBREAK (Ctrl-Break) and SIGTERM; there is no SIGHUP. The runtime resets
-// a handler to SIG_DFL before it runs it, so raising the signal again from
-// the handler ends the process as the signal would have.
+// Of the signals that end a process, the C runtime's signal() has SIGINT
+// (Ctrl-C), SIGBREAK (Ctrl-Break, the console's other interrupt key) and
+// SIGTERM; there is no hang-up, quit, pipe, timer or user signal. The
+// runtime resets a handler to SIG_DFL before it runs it, so raising the
+// signal again from the handler ends the process as the signal would have.
 
 #include <csignal>
 #include <cstdio>
@@ -31,7 +32,12 @@ void InstallHandlers() {
   if (handlersInstalled) return;
   handlersInstalled = true;
   std::atexit(RunHookAtExit);
-  for (int signal : {SIGINT, SIGBREAK, SIGTERM}) std::signal(signal, OnSignal);
+  // Only a signal that still has its default action is caught; one that is
+  // ignored stays ignored.
+  for (int signal : {SIGINT, SIGBREAK, SIGTERM}) {
+    const auto previous = std::signal(signal, OnSignal);
+    if (previous != SIG_DFL && previous != SIG_ERR) std::signal(signal, previous);
+  }
 }
 
 }  // namespace
