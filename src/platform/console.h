@@ -4,10 +4,12 @@
 
 // Keyboard services for the Esc poll.
 //
-// When standard input is a terminal of the foreground process group,
-// ConsoleStart switches it to non-canonical, no-echo input (signal keys and
-// output processing stay) and registers the restore hook. Otherwise no key
-// is ever waiting and standard input is never read.
+// On a POSIX system, when standard input is a terminal of the foreground
+// process group, ConsoleStart switches it to non-canonical, no-echo input
+// (signal keys and output processing stay) and registers the restore hook.
+// On Windows, when standard input is a console, keys are read from it as
+// they are typed and its mode is left alone. Otherwise no key is ever
+// waiting and standard input is never read.
 
 void ConsoleStart();
 
@@ -16,8 +18,8 @@ bool KeyWaiting();
 
 // Reads one keystroke as a 16-bit code in the BIOS form (scan code in the
 // high byte, character in the low byte). A lone Esc is KEY_CODE_ESC; an
-// escape sequence such as an arrow key is read whole and returned as one
-// other code.
+// escape sequence or extended key, such as an arrow key, is read whole and
+// returned as one other code.
 uint16_t KeyRead();
 
 // Puts the terminal back as ConsoleStart found it. Safe to call any number

@@ -101,6 +101,7 @@ DosTextWriter::~DosTextWriter() {
 }
 
 bool DosTextWriter::Create(const std::string& name) {
+  if (file_ != nullptr) std::fclose(file_);
   file_ = std::fopen(name.c_str(), "wb");
   failed_ = false;
   return file_ != nullptr;

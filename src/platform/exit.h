@@ -15,9 +15,9 @@ struct PlatformExitSignal {
 
 // Registers the hook that restores the terminal. It runs at every normal
 // exit (atexit) and from the handlers of the signals that end a process
-// (interrupt, termination, hang-up, quit, a broken pipe, timers and user
-// signals; those the parent ignores stay ignored), which then re-raise
-// their signal. Only one hook is kept; registering again
+// (on POSIX systems interrupt, termination, hang-up, quit, a broken pipe,
+// timers and user signals; on Windows Ctrl-C, Ctrl-Break and termination;
+// those the parent ignores stay ignored), which then re-raise their signal. Only one hook is kept; registering again
 // replaces it. A null hook removes it.
 void PlatformSetRestoreHook(void (*hook)());
 
