@@ -1,18 +1,11 @@
+// The signals that end a run on a POSIX system.
+
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <initializer_list>
 
 #include "platform/exit.h"
+#include "platform/exit_signals.h"
 
 namespace {
-
-void (*restoreHook)() = nullptr;
-bool handlersInstalled = false;
-
-void RunHookAtExit() {
-  PlatformRunRestoreHook();
-}
 
 // Signals whose default action ends the process: the interrupt, quit and
 // hang-up keys, termination, a manual on a pipe whose reader has gone,
@@ -33,13 +26,9 @@ void OnSignal(int signal) {
   raise(signal);  // delivered when the handler returns
 }
 
-// Catches the ending signals that still have their default action; one the
-// parent chose to ignore stays ignored (an ignored SIGPIPE makes a write
-// fail instead, and that failure is reported).
-void InstallHandlers() {
-  if (handlersInstalled) return;
-  handlersInstalled = true;
-  std::atexit(RunHookAtExit);
+}  // namespace
+
+void PlatformCatchEndingSignals() {
   for (int signal : ENDING_SIGNALS) {
     struct sigaction current;
     if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
@@ -48,23 +37,4 @@ void InstallHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
   }
-}
-
-}  // namespace
-
-void PlatformSetRestoreHook(void (*hook)()) {
-  restoreHook = hook;
-  if (hook != nullptr) InstallHandlers();
-}
-
-void PlatformRunRestoreHook() {
-  if (restoreHook != nullptr) restoreHook();
-}
-
-void PlatformExit(int status) {
-#ifdef QUILLO_EXIT_THROWS
-  throw PlatformExitSignal{status};
-#else
-  std::exit(status);
-#endif
 }

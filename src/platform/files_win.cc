@@ -204,16 +204,6 @@ bool IsPathSeparator(char c) {
   return c == '\\' || c == '/' || c == ':';
 }
 
-std::string PathExtension(const std::string& path) {
-  size_t name = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsPathSeparator(path[i])) name = i + 1;
-  }
-  const size_t dot = path.rfind('.');
-  if (dot == std::string::npos || dot < name) return std::string();
-  return path.substr(dot);
-}
-
 std::string ProgramDirectory(const char* argv0) {
   std::string path = ModuleFileName();
   if (path.empty() && argv0 != nullptr) path = argv0;
