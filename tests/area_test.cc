@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string Text(size_t n, char c = 'x') { return std::string(n, c); }
+std::string Text(size_t n, char c = 'x') {
+  return std::string(n, c);
+}
 
 TEST_F(PrinterTest, CountFollowsTheLists) {
   OpenProgramFrame();
@@ -103,16 +105,22 @@ TEST_F(PrinterTest, Justification) {
   const Case cases[] = {
       {"left keeps width - margin bytes", JustifyLeft, 5, 70, digits68,
        "     " + digits68.substr(0, 65)},
-      {"left counts control codes as room", JustifyLeft, 5, 10, "\x02\x02" "abcdef",
-       "     \x02\x02" "abc"},
+      {"left counts control codes as room", JustifyLeft, 5, 10,
+       "\x02\x02"
+       "abcdef",
+       "     \x02\x02"
+       "abc"},
       {"left without margin", JustifyLeft, 0, 70, "abc", "abc"},
       {"right ignores the margin", JustifyRight, 5, 70, "abc", Text(67, ' ') + "abc"},
-      {"right counts visible bytes only", JustifyRight, 5, 70, "\x02" "ab", Text(68, ' ') + "\x02" "ab"},
+      {"right counts visible bytes only", JustifyRight, 5, 70,
+       "\x02"
+       "ab",
+       Text(68, ' ') + "\x02"
+                       "ab"},
       {"centre of 11 bytes", JustifyCentre, 5, 70, Text(11), Text(30, ' ') + Text(11)},
       {"centre of the footer", JustifyCentre, 5, 70, "\x1CPage: ~####~",
        Text(29, ' ') + "\x1CPage: ~####~"},
-      {"centre of an odd gap puts the extra blank left", JustifyCentre, 0, 10, "abcd",
-       "   abcd"},
+      {"centre of an odd gap puts the extra blank left", JustifyCentre, 0, 10, "abcd", "   abcd"},
       {"centre of a text wider than the width", JustifyCentre, 0, 10, Text(13), Text(13)},
   };
   for (const Case& c : cases) {
@@ -124,7 +132,9 @@ TEST_F(PrinterTest, Justification) {
 }
 
 TEST_F(PrinterTest, VisibleLengthSkipsControlCodes) {
-  EXPECT_EQ(VisibleLength("\x02\x1C" "ab\xC4\xCD"), 4);
+  EXPECT_EQ(VisibleLength("\x02\x1C"
+                          "ab\xC4\xCD"),
+            4);
   EXPECT_EQ(VisibleLength(""), 0);
 }
 

@@ -12,7 +12,7 @@ TEST(ClockTest, CivilFromEpoch) {
   const Case cases[] = {
       {0, {1970, 1, 1, 4, 0, 0, 0}},
       {699804429, {1992, 3, 5, 4, 14, 7, 9}},
-      {951782400, {2000, 2, 29, 2, 0, 0, 0}},   // leap day of a century leap year
+      {951782400, {2000, 2, 29, 2, 0, 0, 0}},      // leap day of a century leap year
       {4107542399, {2100, 2, 28, 0, 23, 59, 59}},  // 2100 is not a leap year
       {4107542400, {2100, 3, 1, 1, 0, 0, 0}},
       {MAX_SOURCE_DATE_EPOCH, {9999, 12, 31, 5, 23, 59, 59}},

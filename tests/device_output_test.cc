@@ -1,8 +1,9 @@
+#include "print/device_output.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "print/device_output.h"
 #include "printer_fixture.h"
 
 namespace {
@@ -17,15 +18,21 @@ const std::string kDeviceOpen = "[A[I[L";
 TEST_F(PrinterTest, PlainFileGetsBareCodes) {
   Open("out.doc");
   EXPECT_EQ(printerState.isDevice, 0);
-  EmitBodyLine("\x02" "AB\x02");
+  EmitBodyLine(
+      "\x02"
+      "AB\x02");
   SendControl(0x12);
-  EXPECT_EQ(Written(), kPlainOpen + "\x02" "AB\x02\r\n\x12");
+  EXPECT_EQ(Written(), kPlainOpen +
+                           "\x02"
+                           "AB\x02\r\n\x12");
 }
 
 TEST_F(PrinterTest, DeviceTogglesTheEntrySequences) {
   Open("out.prn");
   EXPECT_EQ(printerState.isDevice, 1);
-  EmitBodyLine("\x02" "AB\x02");
+  EmitBodyLine(
+      "\x02"
+      "AB\x02");
   EmitBodyLine("\x02");
   // Entry 12 was switched on at open, so its next code switches it off.
   EmitBodyLine("\x1C\x1C");
@@ -51,7 +58,7 @@ TEST_F(PrinterTest, EmptySequenceStillTogglesAndZeroBytesAreSent) {
   PrinterDefinition definition;
   const std::string marked = MarkedDefinitionImage();
   DefinitionDecode(reinterpret_cast<const uint8_t*>(marked.data()), &definition);
-  definition.codePairs[4].onLength = 0;  // entry 5, code 0x02
+  definition.codePairs[4].onLength = 0;           // entry 5, code 0x02
   CodePair& underline = definition.codePairs[3];  // entry 4, code 0x15
   underline.onLength = 3;
   underline.onBytes[0] = 0x1B;

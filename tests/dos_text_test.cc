@@ -49,7 +49,9 @@ TEST_F(DosTextTest, ReadingTranslatesLineEnds) {
       {"a\r\nb\nc", {"a\n", "b\n", "c"}},
       {"lone\rcr\r\n", {"lone\rcr\n"}},
       {"cr at end\r", {"cr at end\r"}},
-      {"before\x1A" "after\n", {"before"}},
+      {"before\x1A"
+       "after\n",
+       {"before"}},
       {"\x1A", {}},
       {"nul\0inside\n"s, {"nul\0inside\n"s}},
       {"\n\n", {"\n", "\n"}},

@@ -13,9 +13,17 @@ TEST(FormatNumberField, RightAlignsAndKeepsTheFirstCharactersOfALongText) {
     int width;
     const char* expected;
   } cases[] = {
-      {12, 4, "  12"},    {0, 4, "   0"},     {-5, 4, "  -5"},       {1234, 4, "1234"},
-      {12345, 4, "1234"}, {-1234, 4, "-123"}, {10000, 4, "1000"},    {-32768, 4, "-327"},
-      {7, 1, "7"},        {42, 6, "    42"},  {LONG_MIN, 4, longMin.c_str()},
+      {12, 4, "  12"},
+      {0, 4, "   0"},
+      {-5, 4, "  -5"},
+      {1234, 4, "1234"},
+      {12345, 4, "1234"},
+      {-1234, 4, "-123"},
+      {10000, 4, "1000"},
+      {-32768, 4, "-327"},
+      {7, 1, "7"},
+      {42, 6, "    42"},
+      {LONG_MIN, 4, longMin.c_str()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " in " + std::to_string(c.width));

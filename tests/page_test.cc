@@ -9,7 +9,9 @@ namespace {
 
 const std::string CRLF = "\r\n";
 
-std::string Blanks(size_t n) { return std::string(n, ' '); }
+std::string Blanks(size_t n) {
+  return std::string(n, ' ');
+}
 
 std::string Rows(size_t n, const std::string& row = "") {
   std::string rows;
@@ -23,8 +25,7 @@ class PageTest : public PrinterTest {
   void OpenFrame(const std::string& outputName = "out.doc") {
     OpenProgramFrame(outputName);
     dateTimeSnapshot = DateTimeSnapshot{1992, 3, 5, 4, 14, 7, 9};
-    AreaAddLine(AREA_HEADER,
-                ("\x02\x1C~MMMM DDDD, YYYY~" + Blanks(35) + "~hh:mm:ss~").c_str());
+    AreaAddLine(AREA_HEADER, ("\x02\x1C~MMMM DDDD, YYYY~" + Blanks(35) + "~hh:mm:ss~").c_str());
     AreaAddLine(AREA_HEADER, " ");
     AreaAddLineCentred(AREA_HEADER, "MY PROGRAM DOC ");
     AreaAddLine(AREA_HEADER, "\x02 ");
@@ -110,8 +111,8 @@ TEST_F(PageTest, TopGapInsertsBlankLinesWithoutMargin) {
   PagePrint();
   // No header or footer lines: 4 padded header rows (the 4th without line
   // end), 2 blank lines, 3 lines, 49 empty lines, 2 footer rows.
-  const std::string page = Rows(3) + "" + CRLF + CRLF + "a" + CRLF + "b" + CRLF + "c" + CRLF +
-                           Rows(49) + CRLF + "\f";
+  const std::string page =
+      Rows(3) + "" + CRLF + CRLF + "a" + CRLF + "b" + CRLF + "c" + CRLF + Rows(49) + CRLF + "\f";
   EXPECT_EQ(WrittenAfterOpen(), page) << DescribeDifference(page, WrittenAfterOpen());
 }
 

@@ -61,7 +61,8 @@ TEST_F(PrinterTest, DefinitionRoundTrip) {
   std::string again(DEFINITION_SIZE, '\0');
   DefinitionEncode(definition, reinterpret_cast<uint8_t*>(&again[0]));
   EXPECT_EQ(again, image);
-  EXPECT_EQ(definition.codePairs[0].onLength, static_cast<int16_t>((image[60] & 0xFF) | (image[61] & 0xFF) << 8));
+  EXPECT_EQ(definition.codePairs[0].onLength,
+            static_cast<int16_t>((image[60] & 0xFF) | (image[61] & 0xFF) << 8));
   EXPECT_EQ(DefinitionEntryCode(1), 18);
   EXPECT_EQ(DefinitionEntryCode(12), 28);
   EXPECT_EQ(DefinitionEntryCode(14), 6);
@@ -92,9 +93,9 @@ TEST_F(PrinterTest, PrintFileNamesGetPrinterSequences) {
     const char* name;
     int16_t isDevice;
   } cases[] = {
-      {"manual.prn", 1}, {"MANUAL.PRN", 1}, {"x.Prn", 1},    {".prn", 1},
-      {"MANUAL.DOC", 0}, {"m.prn.", 0},     {"a.prn.doc", 0}, {PRN_WITHOUT_DOT, 0},
-      {"dir.prn/file", 0},
+      {"manual.prn", 1}, {"MANUAL.PRN", 1},    {"x.Prn", 1},
+      {".prn", 1},       {"MANUAL.DOC", 0},    {"m.prn.", 0},
+      {"a.prn.doc", 0},  {PRN_WITHOUT_DOT, 0}, {"dir.prn/file", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,8 +156,12 @@ TEST_F(PrinterTest, CloseOnAnEmptyBodyWritesNothingMore) {
 
 TEST_F(PrinterTest, WriteRawSendsTextUnchanged) {
   Open("out.prn");
-  EXPECT_EQ(PrinterWriteRaw("\x02" "a\n"), 0);
-  EXPECT_EQ(WrittenAfterOpen(6), "\x02" "a\n");
+  EXPECT_EQ(PrinterWriteRaw("\x02"
+                            "a\n"),
+            0);
+  EXPECT_EQ(WrittenAfterOpen(6),
+            "\x02"
+            "a\n");
   EXPECT_EQ(printerState.printedLines, 0);
 }
 

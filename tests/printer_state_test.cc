@@ -44,7 +44,7 @@ TEST_F(PrinterTest, LayoutSettings) {
   };
   // Header 4, footer 2, 60 lines, 70 columns.
   const Case cases[] = {
-      {'T', 4, 1, 1, 0, 54, 0, 70},   // equal to the header size acts as one more
+      {'T', 4, 1, 1, 0, 54, 0, 70},  // equal to the header size acts as one more
       {'T', 5, 1, 1, 0, 54, 0, 70},
       {'T', 8, 4, 4, 0, 54, 0, 70},
       {'T', 2, -2, -2, 0, 54, 0, 70},  // a negative difference is kept

@@ -1,9 +1,10 @@
+#include "print/template_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "print/template_fields.h"
 #include "printer_fixture.h"
 
 namespace {
@@ -70,9 +71,8 @@ TEST_F(TemplateTest, TwelveHourForms) {
     const char* written;
   };
   const Case cases[] = {
-      {0, "~hh a~", "00 a"},   {12, "~hh a~", "12 a"}, {13, "~hh a~", "01 p"},
-      {23, "~hh a~", "11 p"},  {9, "~hh p~", "09 "},   {14, "~hh p~", "02 p"},
-      {14, "~hh~", "14"},
+      {0, "~hh a~", "00 a"}, {12, "~hh a~", "12 a"}, {13, "~hh a~", "01 p"}, {23, "~hh a~", "11 p"},
+      {9, "~hh p~", "09 "},  {14, "~hh p~", "02 p"}, {14, "~hh~", "14"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hour << ' ' << c.line);
@@ -109,7 +109,10 @@ TEST_F(TemplateTest, FieldsRunningOffTheLineStopThere) {
 }
 
 TEST_F(TemplateTest, ControlCodesGoToTheDevice) {
-  EXPECT_EQ(Expand("\x02\x1C" "a\r\n"), "\x02\x1C" "a");
+  EXPECT_EQ(Expand("\x02\x1C"
+                   "a\r\n"),
+            "\x02\x1C"
+            "a");
 }
 
 TEST_F(TemplateTest, LineEndsFollowLinesToGo) {
@@ -128,9 +131,8 @@ TEST(OrdinalSuffixTest, Days) {
   const struct {
     int day;
     const char* suffix;
-  } cases[] = {{1, "st"},  {21, "st"}, {31, "st"}, {2, "nd"},  {22, "nd"}, {3, "rd"},
-               {23, "rd"}, {4, "th"},  {11, "th"}, {12, "th"}, {13, "th"}, {24, "th"},
-               {30, "th"}};
+  } cases[] = {{1, "st"}, {21, "st"}, {31, "st"}, {2, "nd"},  {22, "nd"}, {3, "rd"}, {23, "rd"},
+               {4, "th"}, {11, "th"}, {12, "th"}, {13, "th"}, {24, "th"}, {30, "th"}};
   for (const auto& c : cases) EXPECT_STREQ(OrdinalSuffix(c.day), c.suffix) << c.day;
 }
 

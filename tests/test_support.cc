@@ -29,9 +29,9 @@ std::string RandomTempName(const char* prefix) {
 // instead, deleted when it is closed.
 std::FILE* TemporaryFile() {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const int fd = _open(RandomTempName("quillo-capture-").c_str(),
-                         _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY,
-                         _S_IREAD | _S_IWRITE);
+    const int fd =
+        _open(RandomTempName("quillo-capture-").c_str(),
+              _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY, _S_IREAD | _S_IWRITE);
     if (fd >= 0) return _fdopen(fd, "w+b");
   }
   return nullptr;

@@ -17,8 +17,8 @@ struct PlatformExitSignal {
 // exit (atexit) and from the handlers of the signals that end a process
 // (on POSIX systems interrupt, termination, hang-up, quit, a broken pipe,
 // timers and user signals; on Windows Ctrl-C, Ctrl-Break and termination;
-// those the parent ignores stay ignored), which then re-raise their signal. Only one hook is kept; registering again
-// replaces it. A null hook removes it.
+// those the parent ignores stay ignored), which then re-raise their signal. Only one hook is kept;
+// registering again replaces it. A null hook removes it.
 void PlatformSetRestoreHook(void (*hook)());
 
 // Runs the restore hook now, if there is one (idempotent hooks only).
