@@ -68,6 +68,9 @@ TEST(IndexSortTest, SmallCases) {
       {"b", "b", "b", "a", "a", "c", "a", "b"},
       {"x", "x", "x", "x"},
       {"c", "b", "a", "c", "b", "a", "c", "b", "a"},
+      // Names that agree on eight or sixteen bytes and end there or go on.
+      {"ABCDEFGH", "ABCDEFGHI", "ABCDEFGH", "ABCDEFG", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ",
+       "ABCDEFGHIJKLMNOP", "ABCDEFGH\xC4", "ABCDEFGHIJKLMNOPQ"},
   };
   for (const auto& names : cases) {
     SCOPED_TRACE(testing::PrintToString(names));
@@ -81,7 +84,9 @@ TEST(IndexSortTest, RandomListsWithManyEqualNames) {
     const size_t n = random() % 60;
     const unsigned distinct = 1 + random() % 15;
     std::vector<std::string> names(n);
-    for (std::string& name : names) name = "name" + std::to_string(random() % distinct);
+    // Some names share a long prefix, so the sort has to look past it.
+    const std::string prefix = trial % 2 ? "name" : "Common Prefix of Many Topics ";
+    for (std::string& name : names) name = prefix + std::to_string(random() % distinct);
     SCOPED_TRACE(testing::PrintToString(names));
     ExpectSameAsExchangeLoop(names);
   }

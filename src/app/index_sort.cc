@@ -77,36 +77,52 @@ std::vector<uint32_t> GroupOrder(const uint32_t* copies, const std::vector<uint3
   return order;
 }
 
-// The names in strcmp order, equal names in their original order. Each
-// name is first compared by its first eight bytes as one number, so most
-// comparisons touch no string.
-std::vector<uint32_t> SortedOrder(const std::vector<const char*>& names) {
-  struct Key {
-    uint64_t head;  // the first eight bytes, big-endian, zero after the NUL
-    uint32_t index;
-  };
-  const auto n = static_cast<uint32_t>(names.size());
-  std::vector<Key> keys(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    uint64_t head = 0;
-    const auto* name = reinterpret_cast<const unsigned char*>(names[i]);
-    bool ended = false;
-    for (int b = 0; b < 8; ++b) {
-      const unsigned char c = ended ? 0 : name[b];  // nothing past the NUL is read
-      ended = c == 0;
-      head = head << 8 | c;
-    }
-    keys[i] = Key{head, i};
+// The names in strcmp order, equal names in their original order, sorted
+// eight bytes at a time: all names by their first eight bytes taken as one
+// number, then each run of names whose eight bytes agree (and go on) by
+// the next eight, and so on. Each sort works on a compact array, and each
+// name's bytes are read once per eight of them.
+struct ChunkKey {
+  uint64_t chunk;  // eight bytes of the name from some offset, big-endian, zero after the NUL
+  uint32_t index;
+};
+
+uint64_t ChunkOf(const char* name, size_t offset) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name) + offset;
+  uint64_t chunk = 0;
+  bool ended = false;
+  for (int b = 0; b < 8; ++b) {
+    const unsigned char c = ended ? 0 : bytes[b];  // nothing past the NUL is read
+    ended = c == 0;
+    chunk = chunk << 8 | c;
   }
-  std::sort(keys.begin(), keys.end(), [&names](const Key& a, const Key& b) {
-    if (a.head != b.head) return a.head < b.head;
-    // Equal heads without a zero byte: the names go on past eight bytes.
-    if ((a.head & 0xFF) != 0) {
-      const int c = std::strcmp(names[a.index] + 8, names[b.index] + 8);
-      if (c != 0) return c < 0;
-    }
-    return a.index < b.index;
+  return chunk;
+}
+
+void SortFrom(const std::vector<const char*>& names, ChunkKey* begin, ChunkKey* end,
+              size_t offset) {
+  std::sort(begin, end, [](const ChunkKey& a, const ChunkKey& b) {
+    return a.chunk != b.chunk ? a.chunk < b.chunk : a.index < b.index;
   });
+  for (ChunkKey* run = begin; run != end;) {
+    ChunkKey* runEnd = run + 1;
+    while (runEnd != end && runEnd->chunk == run->chunk) ++runEnd;
+    // A chunk whose last byte is not zero holds no NUL: the names go on.
+    if (runEnd - run > 1 && (run->chunk & 0xFF) != 0) {
+      for (ChunkKey* key = run; key != runEnd; ++key) {
+        key->chunk = ChunkOf(names[key->index], offset + 8);
+      }
+      SortFrom(names, run, runEnd, offset + 8);
+    }
+    run = runEnd;
+  }
+}
+
+std::vector<uint32_t> SortedOrder(const std::vector<const char*>& names) {
+  const auto n = static_cast<uint32_t>(names.size());
+  std::vector<ChunkKey> keys(n);
+  for (uint32_t i = 0; i < n; ++i) keys[i] = ChunkKey{ChunkOf(names[i], 0), i};
+  SortFrom(names, keys.data(), keys.data() + n, 0);
   std::vector<uint32_t> order(n);
   for (uint32_t s = 0; s < n; ++s) order[s] = keys[s].index;
   return order;
