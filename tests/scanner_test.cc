@@ -7,7 +7,7 @@
 
 #include "app/run_state.h"
 #include "app/topic_index.h"
-#include "printer_fixture.h"
+#include "documenter_fixture.h"
 
 namespace {
 
@@ -15,38 +15,15 @@ const std::string kMargin(5, ' ');
 const std::string kBlank = kMargin + "\n|";  // a blank body line's text
 const std::string kRule = kMargin + std::string(58, '\xCD') + "|";
 
-// A print job in the program's page frame on out.doc and an include file,
-// with the documenter's state as at start.
-class ScannerTest : public PrinterTest {
+class ScannerTest : public DocumenterTest {
  protected:
-  void SetUp() override {
-    PrinterTest::SetUp();
-    RunStateReset();
-    OpenProgramFrame();
-    CreateInclude();
-  }
-  void TearDown() override {
-    RunStateReset();
-    PrinterTest::TearDown();
-  }
-
-  // A fresh include file ids.h.
-  void CreateInclude() {
-    runContext.includeName = Path("ids.h");
-    ASSERT_TRUE(runContext.includeFile.Create(runContext.includeName));
-  }
-
   static void Classify(const std::string& line) {
     ASSERT_LT(line.size(), sizeof runContext.line);
     std::snprintf(runContext.line, sizeof runContext.line, "%s", line.c_str());
     ClassifyLine();
   }
 
-  static int TopicCount() {
-    int n = 0;
-    for (const TopicEntry* e = topicIndex; e != nullptr; e = e->next) ++n;
-    return n;
-  }
+  static int TopicCount() { return static_cast<int>(Entries().size()); }
 
   // Runs the scanner over a help file holding bytes.
   void Scan(const std::string& bytes) {

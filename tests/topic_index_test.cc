@@ -7,7 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/run_state.h"
-#include "printer_fixture.h"
+#include "documenter_fixture.h"
 
 namespace {
 
@@ -16,37 +16,11 @@ const std::string kIndexRule =
     std::string(38, '\xC4') + "  " + std::string(4, '\xC4') + "  " + std::string(8, '\xC4');
 const std::string kMargin(5, ' ');
 
-// A print job in the program's page frame on out.doc (bare control codes),
-// and an include file ids.h, with the documenter's state as at start.
-class TopicIndexTest : public PrinterTest {
+class TopicIndexTest : public DocumenterTest {
  protected:
-  void SetUp() override {
-    PrinterTest::SetUp();
-    RunStateReset();
-    OpenProgramFrame();
-    CreateInclude();
-  }
-  void TearDown() override {
-    RunStateReset();
-    PrinterTest::TearDown();
-  }
-
-  // A fresh include file ids.h.
-  void CreateInclude() {
-    runContext.includeFile.Close();  // Windows cannot remove a file still open
-    runContext.includeName = Path("ids.h");
-    ASSERT_TRUE(runContext.includeFile.Create(runContext.includeName));
-  }
-
   std::string IncludeBytes() {
     runContext.includeFile.Close();
     return ReadFileBytes(Path("ids.h"));
-  }
-
-  static std::vector<const TopicEntry*> Entries() {
-    std::vector<const TopicEntry*> entries;
-    for (const TopicEntry* e = topicIndex; e != nullptr; e = e->next) entries.push_back(e);
-    return entries;
   }
 };
 
