@@ -11,40 +11,8 @@ set -u
 
 QUILLO=$1
 CASE=$2
-BIN_DIR=$(cd "$(dirname "$QUILLO")" && pwd)
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/quillo-exits-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 1
+. "$(dirname "$0")/lib.sh"
 export SOURCE_DATE_EPOCH=700000000
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# run ARGS...: runs the program with stdin from /dev/null; sets status, out
-# and err (stdout and stderr as files).
-run() {
-  "$@" </dev/null >"$WORK/out" 2>"$WORK/err"
-  status=$?
-}
-
-expect_status() {
-  [ "$status" -eq "$1" ] || fail "$CASE: status $status, expected $1 (stderr: $(cat "$WORK/err"))"
-}
-
-# expect_file_bytes FILE TEXT: FILE holds exactly the bytes of printf TEXT.
-expect_file_bytes() {
-  printf "$2" >"$WORK/expected"
-  cmp -s "$1" "$WORK/expected" || fail "$CASE: $1 holds $(od -c "$1" | head -5), expected $(od -c "$WORK/expected" | head -5)"
-}
-
-expect_absent() {
-  for f in "$@"; do
-    [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$CASE: $f exists"
-  done
-}
 
 # A copy of the program in DIR with zero-filled definition files (1012
 # bytes each) beside it, or none when the second argument is "none".
@@ -80,15 +48,15 @@ usage)
     expect_status 0
     head -n 10 out >usage.head
     expect_file_bytes usage.head '\nUSAGE:\n   QUILLO <input file> <output file 1> <output file 2> <printer> <text>\n      <input file>..... TCXL ASCII help file\n      <output file 1>.. include file for program with help identifiers\n      <output file 2>.. program documentation manual\n      <printer>........ (E)pson (I)BM PRO (H)ewlet Packerd Laser Jet\n      <text>........... Page header text\n\n   QUILLO myprog.asc myprog.h myprog.doc E MY PROGRAM DOCUMENTATION Ver 2.1\n'
-    grep -qx 'AUTHOR:' out || fail "usage: no AUTHOR: line"
-    grep -qx 'NOTICE: (Version 1.01)' out || fail "usage: no NOTICE line"
-    [ "$(sed -n '/^AUTHOR:$/,/^NOTICE/p' out | grep -c '^   [^ ]')" -eq 3 ] || fail "usage: not three contact lines"
-    [ "$(sed -n '/^NOTICE/,$p' out | grep -c '^   [^ ]')" -eq 6 ] || fail "usage: not six notice lines"
-    [ ! -s err ] || fail "usage: wrote to stderr"
+    grep -qx 'AUTHOR:' out || fail "no AUTHOR: line"
+    grep -qx 'NOTICE: (Version 1.01)' out || fail "no NOTICE line"
+    [ "$(sed -n '/^AUTHOR:$/,/^NOTICE/p' out | grep -c '^   [^ ]')" -eq 3 ] || fail "not three contact lines"
+    [ "$(sed -n '/^NOTICE/,$p' out | grep -c '^   [^ ]')" -eq 6 ] || fail "not six notice lines"
+    [ ! -s err ] || fail "wrote to stderr"
     expect_file_bytes inc.h 'keep'
     expect_file_bytes man.doc 'keep'
-    rm -f out err usage.head expected
-    [ "$(ls | sort | tr '\n' ' ')" = "help.asc inc.h man.doc " ] || fail "usage: files created: $(ls)"
+    rm -f out err usage.head expected.bytes
+    [ "$(ls | sort | tr '\n' ' ')" = "help.asc inc.h man.doc " ] || fail "files created: $(ls)"
   done
   ;;
 missing_help)
@@ -130,20 +98,20 @@ share_fallback)
   run "$WORK/prefix/bin/quillo" help.asc inc.h man.doc I
   expect_status 0
   expect_file_bytes inc.h '#define H_Main_Menu    1\r\n'
-  [ -s man.doc ] || fail "share_fallback: no manual"
+  [ -s man.doc ] || fail "no manual"
   # The program's own directory comes first.
   head -c 1011 /dev/zero >"$WORK/prefix/bin/IBMPRO.PRT"
   run "$WORK/prefix/bin/quillo" help.asc inc.h man.doc I
   expect_status 255
   grep -qF "Unable to read Printer Definition File $WORK/prefix/bin/IBMPRO.PRT" err ||
-    fail "share_fallback: $(cat err)"
+    fail "$(cat err)"
   ;;
 manual_unopenable)
   run "$PROGRAM" help.asc inc.h nodir/man.doc E
   expect_status 255
   expect_file_bytes err "Can't open specified device or file -- nodir/man.doc: No such file or directory\n"
   expect_absent nodir
-  [ ! -s out ] || fail "manual_unopenable: wrote to stdout"
+  [ ! -s out ] || fail "wrote to stdout"
   ;;
 output_is_input)
   # Nothing is deleted when an output names the help file, by its own
@@ -171,7 +139,7 @@ output_is_definition)
     run "$WORK/bin2/quillo" $args E
     expect_status 1
     expect_file_bytes out '\n\nOutput file would overwrite the printer definition file\n\n'
-    cmp -s "$WORK/bin2/EPSON.PRT" epson.saved || fail "output_is_definition: definition changed"
+    cmp -s "$WORK/bin2/EPSON.PRT" epson.saved || fail "definition changed"
   done
   # Another letter selects another file, which the manual may replace.
   printf 'x' >"$WORK/bin2/EPSON.PRT"
@@ -191,7 +159,7 @@ outputs_same)
   # Two different names of one device are no conflict.
   run "$PROGRAM" help.asc /dev/null /dev/../dev/null E
   expect_status 0
-  [ -c /dev/null ] || fail "outputs_same: /dev/null is no longer a device"
+  [ -c /dev/null ] || fail "/dev/null is no longer a device"
   ;;
 source_date_epoch)
   printf 'old' >inc.h
@@ -231,14 +199,14 @@ include_write_error)
     run "$PROGRAM" $help /dev/full man.doc I
     expect_status 1
     expect_file_bytes err 'Error writing /dev/full: No space left on device\n'
-    grep -q INDEX man.doc && fail "include_write_error: index pages after the failure"
+    grep -q INDEX man.doc && fail "index pages after the failure"
   done
   ;;
 device_kept)
   # A device is never deleted, and a manual on one is written.
   run "$PROGRAM" help.asc inc.h /dev/null I
   expect_status 0
-  [ -c /dev/null ] || fail "device_kept: /dev/null is no longer a device"
+  [ -c /dev/null ] || fail "/dev/null is no longer a device"
   expect_file_bytes inc.h '#define H_Main_Menu    1\r\n'
   ;;
 *)
@@ -247,8 +215,4 @@ device_kept)
   ;;
 esac
 
-if [ "$failures" -ne 0 ]; then
-  echo "$CASE: $failures failure(s)"
-  exit 1
-fi
-echo "$CASE: ok"
+finish

@@ -17,40 +17,8 @@ export LC_ALL=C
 
 QUILLO=$1
 CASE=$2
-BIN_DIR=$(cd "$(dirname "$QUILLO")" && pwd)
-QUILLO=$BIN_DIR/$(basename "$QUILLO") # the runs happen elsewhere
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/quillo-faults-XXXXXX")
-trap 'chmod -R u+rwx "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 1
+. "$(dirname "$0")/lib.sh"
 export SOURCE_DATE_EPOCH=699804429 # Thursday 5 March 1992, 14:07:09
-
-# Generous: a sanitizer build on a slow machine; a hang still fails.
-TIME_LIMIT=240
-
-failures=0
-fail() {
-  echo "FAIL: $CASE: $*"
-  failures=$((failures + 1))
-}
-
-# run ARGS...: runs the program with stdin from /dev/null and a time limit;
-# sets status, and out and err (stdout and stderr as files).
-run() {
-  timeout "$TIME_LIMIT" "$@" </dev/null >"$WORK/out" 2>"$WORK/err"
-  status=$?
-  [ "$status" -ne 124 ] || fail "no end within $TIME_LIMIT s: $*"
-}
-
-expect_status() {
-  [ "$status" -eq "$1" ] || fail "status $status, expected $1 (stderr: $(head -c 600 "$WORK/err"))"
-}
-
-# expect_file_bytes FILE TEXT: FILE holds exactly the bytes of printf TEXT.
-expect_file_bytes() {
-  printf "$2" >"$WORK/expected.bytes"
-  cmp -s "$1" "$WORK/expected.bytes" ||
-    fail "$1 holds $(od -c "$1" | head -4), expected $(od -c "$WORK/expected.bytes" | head -4)"
-}
 
 # expect_same ACTUAL EXPECTED: byte for byte, else the first difference.
 expect_same() {
@@ -68,12 +36,6 @@ expect_same() {
       od -A d -c -j "$at" -N 128 "$2"
     fi
   fi
-}
-
-expect_absent() {
-  for f in "$@"; do
-    [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$f exists"
-  done
 }
 
 # expect_clean_run: status 0, nothing on stdout or stderr (a sanitizer
@@ -602,8 +564,4 @@ EOF
   ;;
 esac
 
-if [ "$failures" -ne 0 ]; then
-  echo "$CASE: $failures failure(s)"
-  exit 1
-fi
-echo "$CASE: ok"
+finish

@@ -1,0 +1,54 @@
+# Shared by the shell tests of the built quillo (exits.sh, faults.sh).
+# Source it with QUILLO and CASE set: it makes QUILLO an absolute path, sets
+# BIN_DIR (the program's directory) and WORK (a fresh directory, the
+# current one, removed at exit), and gives the helpers below.
+
+BIN_DIR=$(cd "$(dirname "$QUILLO")" && pwd)
+QUILLO=$BIN_DIR/$(basename "$QUILLO") # the runs happen elsewhere
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/quillo-test-XXXXXX")
+trap 'chmod -R u+rwx "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 1
+
+# Generous: a sanitizer build on a slow machine; a hang still fails.
+TIME_LIMIT=240
+
+failures=0
+fail() {
+  echo "FAIL: $CASE: $*"
+  failures=$((failures + 1))
+}
+
+# run ARGS...: runs the program with stdin from /dev/null and a time limit;
+# sets status, and out and err (stdout and stderr as files).
+run() {
+  timeout "$TIME_LIMIT" "$@" </dev/null >"$WORK/out" 2>"$WORK/err"
+  status=$?
+  [ "$status" -ne 124 ] || fail "no end within $TIME_LIMIT s: $*"
+}
+
+expect_status() {
+  [ "$status" -eq "$1" ] || fail "status $status, expected $1 (stderr: $(head -c 600 "$WORK/err"))"
+}
+
+# expect_file_bytes FILE TEXT: FILE holds exactly the bytes of printf TEXT.
+expect_file_bytes() {
+  printf "$2" >"$WORK/expected.bytes"
+  cmp -s "$1" "$WORK/expected.bytes" ||
+    fail "$1 holds $(od -c "$1" | head -4), expected $(od -c "$WORK/expected.bytes" | head -4)"
+}
+
+expect_absent() {
+  for f in "$@"; do
+    [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$f exists"
+  done
+}
+
+# The end of a test script: 0 when every check passed, else 1.
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$CASE: $failures failure(s)"
+    exit 1
+  fi
+  echo "$CASE: ok"
+  exit 0
+}
