@@ -1,7 +1,6 @@
 #include "print/print_job.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
