@@ -3,18 +3,19 @@
 #include <cstddef>
 #include <cstring>
 
-// Bytes on their way to printer control's output stream. They collect in
-// one block that goes to the stream when it is full and whenever printer
-// control finishes a step that writes (a page, the opening codes, a raw
-// write), so that between two calls into printer control every byte
-// written so far is in the stream. Write results are checked after each
-// page and at close (PrinterCheckOutput), not here.
+// Bytes on their way to printer control's output stream, which has no
+// buffer of its own. They collect in one block that goes to the stream when
+// it is full, before a raw write, at PrinterClose and when the process
+// exits (an Esc abort or a fatal exit keeps every page printed so far).
+// Write results are checked after each page and at close
+// (PrinterCheckOutput), not here.
 
-constexpr size_t OUTPUT_BLOCK_SIZE = 1 << 14;
+constexpr size_t OUTPUT_BLOCK_SIZE = 1 << 16;
 extern unsigned char outputBlock[OUTPUT_BLOCK_SIZE];
 extern size_t outputFill;
 
-// Hands the collected bytes to the output stream.
+// Hands the collected bytes to the output stream (also registered with
+// atexit when an output is first opened).
 void OutputFlush();
 
 // Forgets the collected bytes (a new output, or the state reset).

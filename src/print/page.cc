@@ -19,7 +19,6 @@ void PagePrint() {
   AreaPad(AREA_FOOTER);
   AreaForEach(AREA_FOOTER, EmitFieldLine);
   OutputByte('\f');
-  OutputFlush();
   ++s.pageNumber;
   s.printedLines = 0;
   BodyClear();

@@ -21,10 +21,6 @@ namespace {
 // The output's name, for the write-error message.
 std::string outputName;
 
-// Block size of the output stream's buffer: pages reach the file or device
-// in large writes.
-constexpr size_t OUTPUT_BUFFER_SIZE = 1 << 16;
-
 // Truncates toward zero; a value outside the 16-bit range (never reached
 // with sane paper sizes) becomes 0 instead of undefined behaviour.
 int16_t TruncateToInt16(double value) {
@@ -96,8 +92,12 @@ int16_t PrinterOpen(int16_t cpi, int16_t lpi, const char* path) {
     std::perror(Formatted("Can't open specified device or file -- ", path).c_str());
     return -1;
   }
-  std::setvbuf(output, nullptr, _IOFBF, OUTPUT_BUFFER_SIZE);
+  // Printer control collects the bytes itself (print/output.h), and they
+  // reach the stream whichever way the process exits.
+  std::setvbuf(output, nullptr, _IONBF, 0);
   OutputDiscard();
+  static bool flushAtExit = false;
+  if (!flushAtExit) flushAtExit = std::atexit(OutputFlush) == 0;
   s.output = output;
   outputName = path;
   s.isDevice = StreamIsCharDevice(output) || IsPrintFileName(path) ? 1 : 0;
@@ -116,7 +116,6 @@ int16_t PrinterOpen(int16_t cpi, int16_t lpi, const char* path) {
   SendControl(CTL_INIT);
   SendControl(lpi == 8 ? CTL_LPI8 : CTL_LPI6);
   SendControl(cpi == 12 ? CTL_CPI12 : cpi == 17 ? CTL_CPI17 : CTL_CPI10);
-  OutputFlush();
   BodyClear();
   return 0;
 }
