@@ -45,6 +45,7 @@ std::string Formatted(const char* prefix, const char* path) {
 }
 
 [[noreturn]] void FailWriting() {
+  OutputDiscard();  // nothing more is tried on a failed output at exit
   PrinterFailWithError(Formatted("Error writing ", outputName.c_str()).c_str(),
                        PRINTER_WRITE_STATUS);
 }
