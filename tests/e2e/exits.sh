@@ -14,26 +14,6 @@ CASE=$2
 . "$(dirname "$0")/lib.sh"
 export SOURCE_DATE_EPOCH=700000000
 
-# A copy of the program in DIR with zero-filled definition files (1012
-# bytes each) beside it, or none when the second argument is "none".
-install_copy() {
-  mkdir -p "$1"
-  cp "$QUILLO" "$1/quillo"
-  if [ "${2:-}" != none ]; then
-    for name in EPSON.PRT IBMPRO.PRT HPLJSII.PRT; do
-      head -c 1012 /dev/zero >"$1/$name"
-    done
-  fi
-}
-
-# The program with its definitions: the built one when they are there.
-if [ -f "$BIN_DIR/IBMPRO.PRT" ] && [ -f "$BIN_DIR/EPSON.PRT" ] && [ -f "$BIN_DIR/HPLJSII.PRT" ]; then
-  PROGRAM=$QUILLO
-else
-  install_copy "$WORK/bin"
-  PROGRAM=$WORK/bin/quillo
-fi
-
 printf '*B1,Main Menu\r\nThe main menu.\r\n*E\r\n' >help.asc
 
 case $CASE in

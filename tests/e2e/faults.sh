@@ -56,28 +56,6 @@ expect_files() {
   [ "$have" = "$want" ] || fail "$dir holds [$have], expected [$want]"
 }
 
-# A copy of the program in DIR with the built definition files beside it
-# (or zero-filled ones of 1012 bytes when the build has none).
-install_copy() {
-  mkdir -p "$1"
-  cp "$QUILLO" "$1/quillo"
-  for name in EPSON.PRT IBMPRO.PRT HPLJSII.PRT; do
-    if [ -f "$BIN_DIR/$name" ]; then
-      cp "$BIN_DIR/$name" "$1/$name"
-    else
-      head -c 1012 /dev/zero >"$1/$name"
-    fi
-  done
-}
-
-# The program with its definitions: the built one when they are there.
-if [ -f "$BIN_DIR/IBMPRO.PRT" ] && [ -f "$BIN_DIR/EPSON.PRT" ] && [ -f "$BIN_DIR/HPLJSII.PRT" ]; then
-  PROGRAM=$QUILLO
-else
-  install_copy "$WORK/bin"
-  PROGRAM=$WORK/bin/quillo
-fi
-
 # as_unprivileged CMD ARGS...: runs a command as a user that file
 # permissions apply to: the caller itself when it is not root, else nobody.
 # Returns 126 when there is no way to do so.

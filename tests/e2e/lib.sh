@@ -43,6 +43,31 @@ expect_absent() {
   done
 }
 
+# install_copy DIR [none]: a copy of the program in DIR with the built
+# definition files beside it (zero-filled ones of 1012 bytes when the build
+# has none), or with none when the second argument is "none".
+install_copy() {
+  mkdir -p "$1"
+  cp "$QUILLO" "$1/quillo"
+  [ "${2:-}" != none ] || return 0
+  for name in EPSON.PRT IBMPRO.PRT HPLJSII.PRT; do
+    if [ -f "$BIN_DIR/$name" ]; then
+      cp "$BIN_DIR/$name" "$1/$name"
+    else
+      head -c 1012 /dev/zero >"$1/$name"
+    fi
+  done
+}
+
+# PROGRAM: the program with its definitions, the built one when they are
+# there.
+if [ -f "$BIN_DIR/IBMPRO.PRT" ] && [ -f "$BIN_DIR/EPSON.PRT" ] && [ -f "$BIN_DIR/HPLJSII.PRT" ]; then
+  PROGRAM=$QUILLO
+else
+  install_copy "$WORK/bin"
+  PROGRAM=$WORK/bin/quillo
+fi
+
 # The end of a test script: 0 when every check passed, else 1.
 finish() {
   if [ "$failures" -ne 0 ]; then
