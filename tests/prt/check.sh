@@ -3,16 +3,10 @@
 # every sequence length 0 to 32); dump refuses what it cannot express.
 #   check.sh QUILLO-PRT BUILD-DIR
 set -u
+. "$(dirname "$0")/../script_lib.sh"
 prt=$1
 build=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/prt-check.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+make_work prt-check
 
 cd "$work" || exit 1
 cp "$build/EPSON.PRT" epson.PRT

@@ -3,18 +3,12 @@
 # another directory: it finds its definitions under share/quillo/.
 #   install_test.sh CMAKE BUILD-DIR SOURCE-DIR
 set -u
+. "$(dirname "$0")/../script_lib.sh"
 cmake=$1
 build=$2
 source=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/install-test.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
+make_work install-test
 work=$(cd "$work" && pwd -P)
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {

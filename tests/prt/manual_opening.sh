@@ -5,16 +5,10 @@
 # sequence. A manual with another name begins with the bare codes.
 #   manual_opening.sh QUILLO FIXTURE-DIR
 set -u
+. "$(dirname "$0")/../script_lib.sh"
 quillo=$1
 fixtures=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/prt-opening.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+make_work prt-opening
 
 [ -x "$quillo" ] || {
   echo "FAIL: $quillo has not been built"

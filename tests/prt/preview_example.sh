@@ -3,27 +3,16 @@
 # has form feeds.
 #   preview_example.sh QUILLO QUILLO-PREVIEW SOURCE-DIR
 set -u
+. "$(dirname "$0")/../script_lib.sh"
 quillo=$1
 preview=$2
 source=$3
-for tool in a2ps ps2pdf pdfinfo; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    echo "SKIP: $tool is not installed"
-    exit 77
-  }
-done
+require_tools a2ps ps2pdf pdfinfo
 [ -x "$quillo" ] || {
   echo "FAIL: $quillo has not been built"
   exit 1
 }
-work=$(mktemp -d "${TMPDIR:-/tmp}/preview-example.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+make_work preview-example
 
 found=0
 for help in "$source"/examples/*.hlp; do

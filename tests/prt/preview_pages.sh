@@ -4,21 +4,10 @@
 #   preview_pages.sh QUILLO-PREVIEW
 # Status 77 (skipped) when a2ps, ps2pdf or pdfinfo is missing.
 set -u
+. "$(dirname "$0")/../script_lib.sh"
 preview=$1
-for tool in a2ps ps2pdf pdfinfo; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    echo "SKIP: $tool is not installed"
-    exit 77
-  }
-done
-work=$(mktemp -d "${TMPDIR:-/tmp}/preview-pages.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+require_tools a2ps ps2pdf pdfinfo
+make_work preview-pages
 
 cd "$work" || exit 1
 

@@ -3,17 +3,11 @@
 # byte, unused sequence bytes included.
 #   round_trip.sh QUILLO-PRT BUILD-DIR FIXTURE-DIR
 set -u
+. "$(dirname "$0")/../script_lib.sh"
 prt=$1
 build=$2
 fixtures=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/prt-round-trip.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+make_work prt-round-trip
 
 # dump FILE, compile the text, and compare with the first 1012 bytes of FILE.
 round_trip() {

@@ -3,16 +3,10 @@
 # and no output file (nor a temporary one) left behind.
 #   source_errors.sh QUILLO-PRT FIXTURE-DIR
 set -u
+. "$(dirname "$0")/../script_lib.sh"
 prt=$1
 fixtures=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/prt-errors.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+make_work prt-errors
 
 cp "$fixtures/bad.def" "$work/bad.def"
 cd "$work" || exit 1

@@ -7,6 +7,7 @@
 # definitions through its own module path. The expected outputs are the
 # hand-worked golden files of tests/golden/.
 set -u
+. "$(dirname "$0")/../script_lib.sh"
 if [ $# -ne 4 ]; then
   echo "usage: $0 RUNNER BUILD-DIR SOURCE-DIR CASE" >&2
   exit 2
@@ -17,19 +18,12 @@ source=$3
 case_name=$4
 golden=$source/tests/golden
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quillo-win-case.XXXXXX") || exit 2
-trap 'rm -rf "$work"' EXIT
+make_work quillo-win-case
 work=$(cd "$work" && pwd -P)
 mkdir "$work/bin" "$work/run"
 cp "$build/quillo.exe" "$build/EPSON.PRT" "$build/IBMPRO.PRT" "$build/HPLJSII.PRT" "$work/bin/"
 cp "$golden/codes_prn/input.hlp" "$work/run/input.hlp"
 cd "$work/run" || exit 2
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # quillo ARGUMENT...: runs bin/quillo.exe in run/ with the clock pinned and
 # no keys; sets status, and leaves its output in ../stdout and ../stderr.

@@ -6,19 +6,14 @@
 # printer, to a plain file and to a .PRN file; include files and manuals
 # must be identical.
 set -u
+. "$(dirname "$0")/../script_lib.sh"
 windows=$1
 linux=$2
 source=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/quillo-win-same.XXXXXX") || exit 2
-trap 'rm -rf "$work"' EXIT
+make_work quillo-win-same
 [ -x "$linux" ] || {
   echo "FAIL: no Linux quillo at $linux"
   exit 1
-}
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
 }
 
 cp "$source/examples/cardbox.hlp" "$work/example.hlp"

@@ -4,22 +4,12 @@
 # elsewhere, finds its definitions and writes the hand-worked manual.
 #   zip_test.sh RUNNER BUILD-DIR SOURCE-DIR
 set -u
+. "$(dirname "$0")/../script_lib.sh"
 runner=$1
 build=$2
 source=$3
-for tool in zip unzip; do
-  command -v $tool >/dev/null || {
-    echo "SKIP: $tool is not installed"
-    exit 77
-  }
-done
-work=$(mktemp -d "${TMPDIR:-/tmp}/quillo-win-zip.XXXXXX") || exit 2
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+require_tools zip unzip
+make_work quillo-win-zip
 
 export SOURCE_DATE_EPOCH=699804429
 sh "$source/packaging/windows/make_zip.sh" "$build" "$source" "$work/a.zip" >/dev/null || exit 1
