@@ -99,11 +99,9 @@ TEST_F(PrinterTest, PrintFileNamesGetPrinterSequences) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PrinterStateReset();
+    StartOver();
     Open(c.name);
     EXPECT_EQ(printerState.isDevice, c.isDevice);
-    std::fclose(printerState.output);
-    printerState.output = nullptr;
   }
 }
 
@@ -132,11 +130,9 @@ TEST_F(PrinterTest, OpeningCodesFollowPitchAndSpacing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.cpi << " cpi " << c.lpi << " lpi");
     for (const char* name : {"out.doc", "out.prn"}) {
-      PrinterStateReset();
+      StartOver();
       Open(name, c.cpi, c.lpi);
       EXPECT_EQ(Written(), printerState.isDevice ? c.device : c.plain);
-      std::fclose(printerState.output);
-      printerState.output = nullptr;
     }
   }
 }

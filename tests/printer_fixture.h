@@ -38,9 +38,15 @@ class PrinterTest : public ::testing::Test {
     dir_ = MakeTempDir();
   }
   void TearDown() override {
+    StartOver();
+    if (!RemoveTree(dir_)) ADD_FAILURE() << "cannot remove " << dir_;
+  }
+
+  // Back to the state at program start, for the next case of a table; an
+  // output left open is closed.
+  void StartOver() {
     if (printerState.output != nullptr) std::fclose(printerState.output);
     PrinterStateReset();
-    if (!RemoveTree(dir_)) ADD_FAILURE() << "cannot remove " << dir_;
   }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }

@@ -20,7 +20,7 @@ TEST_F(PrinterTest, GeometryFollowsPaperPitchAndSpacing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "in " << c.cpi << "cpi " << c.lpi << "lpi");
-    PrinterStateReset();
+    StartOver();
     Load(MarkedDefinitionImage(), 4, 2, c.length, c.width);
     outputPath_ = Path("out.doc");
     ASSERT_EQ(PrinterOpen(c.cpi, c.lpi, outputPath_.c_str()), 0);
@@ -31,8 +31,6 @@ TEST_F(PrinterTest, GeometryFollowsPaperPitchAndSpacing) {
     EXPECT_EQ(printerState.topGap, 1);
     EXPECT_EQ(printerState.pageNumber, 1);
     EXPECT_EQ(BodyLinesLeft(), c.bodyCapacity);
-    std::fclose(printerState.output);
-    printerState.output = nullptr;
   }
 }
 
@@ -57,7 +55,7 @@ TEST_F(PrinterTest, LayoutSettings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.letter << ' ' << c.value);
-    PrinterStateReset();
+    StartOver();
     Open();
     EXPECT_EQ(PrinterSetLayout(c.letter, c.value), c.result);
     EXPECT_EQ(printerState.topGap, c.topGap);
@@ -65,8 +63,6 @@ TEST_F(PrinterTest, LayoutSettings) {
     EXPECT_EQ(printerState.bodyCapacity, c.bodyCapacity);
     EXPECT_EQ(printerState.leftMargin, c.leftMargin);
     EXPECT_EQ(printerState.lineWidth, c.lineWidth);
-    std::fclose(printerState.output);
-    printerState.output = nullptr;
   }
 }
 
