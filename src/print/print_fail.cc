@@ -22,9 +22,6 @@ void* Checked(void* block) {
 }
 }  // namespace
 
-void* PrinterAlloc(size_t size) {
-  return Checked(std::malloc(size == 0 ? 1 : size));
-}
 void* PrinterAllocZero(size_t size) {
   return Checked(std::calloc(1, size == 0 ? 1 : size));
 }

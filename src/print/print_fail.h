@@ -19,6 +19,5 @@ constexpr int PRINTER_EXIT_STATUS = 255;
 constexpr int PRINTER_WRITE_STATUS = 1;
 
 // Allocation that never returns null: "Out of memory" and status 255.
-void* PrinterAlloc(size_t size);
 void* PrinterAllocZero(size_t size);
 void* PrinterRealloc(void* block, size_t size);
