@@ -64,5 +64,15 @@ for c in "${cases[@]}"; do
   printf '%-8s %9s %-8s quillo/cat %.1f   pr/quillo %.1f\n' "" "" "ratios" \
     "$(echo "${seconds[quillo]} / (${seconds[cat]} + 0.0001)" | bc -l)" \
     "$(echo "${seconds[pr]} / (${seconds[quillo]} + 0.0001)" | bc -l)"
+  # Instructions, as valgrind counts them for the whole process: a figure
+  # that does not move with the machine's load.
+  if [ "$mb" = 10 ] && [ "$topics" = 1000 ] && command -v valgrind >/dev/null; then
+    rm -f "$work"/out.*
+    count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/quillo" "$input" \
+      "$work/out.h" "$work/out.doc" E BENCHMARK </dev/null 2>&1 >/dev/null |
+      sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
+    printf '%-8s %9s %-8s %s instructions, %.1f per input byte\n' "" "" "callgrind" "$count" \
+      "$(echo "$count / $bytes" | bc -l)"
+  fi
   rm -f "$work"/out.* "$input"
 done

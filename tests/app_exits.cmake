@@ -15,14 +15,36 @@ if(TARGET quillo AND NOT WIN32)
     set_tests_properties(app.exits.${case} PROPERTIES SKIP_RETURN_CODE 77)
   endforeach()
 
+  foreach(case shifted_arguments swapped_arguments new_file_spellings topics_refused
+          failed_run_cleanup wide_numbers)
+    add_test(NAME app.safety.${case}
+             COMMAND bash ${app_e2e_dir}/safety.sh $<TARGET_FILE:quillo> ${case})
+    set_tests_properties(app.safety.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  endforeach()
+
+  foreach(case check_files run_warnings example options)
+    add_test(NAME app.options.${case}
+             COMMAND bash ${app_e2e_dir}/check.sh $<TARGET_FILE:quillo> ${case})
+  endforeach()
+
   add_test(NAME app.include_compiles
-           COMMAND sh ${app_e2e_dir}/include_compiles.sh $<TARGET_FILE:quillo> ${CMAKE_C_COMPILER})
+           COMMAND sh ${app_e2e_dir}/include_compiles.sh $<TARGET_FILE:quillo> ${CMAKE_C_COMPILER}
+                   ${CMAKE_CURRENT_SOURCE_DIR}/golden)
 
   add_executable(quillo_e2e_pty ${app_e2e_dir}/esc_pty.cc)
   target_link_libraries(quillo_e2e_pty PRIVATE util quillo_warnings)
   set_target_properties(quillo_e2e_pty PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  foreach(case esc normal sigterm background)
+  foreach(case esc esc_slow_help split_arrow normal sigterm background)
     add_test(NAME app.pty.${case} COMMAND quillo_e2e_pty $<TARGET_FILE:quillo> ${case})
     set_tests_properties(app.pty.${case} PROPERTIES TIMEOUT 60)
+  endforeach()
+
+  # Job control: quillo as a shell's job under a session leader.
+  add_executable(quillo_jobs_pty ${app_e2e_dir}/jobs_pty.cc)
+  target_link_libraries(quillo_jobs_pty PRIVATE util quillo_warnings)
+  set_target_properties(quillo_jobs_pty PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  foreach(case suspend_key sigtstp sigttin sigttou background stop_ignored)
+    add_test(NAME app.jobs.${case} COMMAND quillo_jobs_pty $<TARGET_FILE:quillo> ${case})
+    set_tests_properties(app.jobs.${case} PROPERTIES TIMEOUT 60)
   endforeach()
 endif()

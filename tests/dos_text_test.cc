@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <cerrno>
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -84,6 +92,53 @@ TEST_F(DosTextTest, TranslationAcrossBlockBoundaries) {
   EXPECT_EQ(Pieces(bytes, 1000), expected);
 }
 
+#ifndef _WIN32
+// From a pipe a line is handed out once its line end has arrived, while
+// the writer still holds the pipe open, and not before.
+TEST_F(DosTextTest, APipeGivesEachLineAsItsEndArrives) {
+  const std::string fifo = dir_ + "/f";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Opened for reading and writing, the FIFO has a writer when the reader
+  // opens it, so neither open waits.
+  int writer = open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  DosTextReader reader;
+  ASSERT_TRUE(reader.Open(fifo));
+  auto Write = [&](const std::string& bytes) {
+    ASSERT_EQ(write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  };
+  char buffer[133];
+  auto NextLine = [&] {
+    return std::async(std::launch::async, [&] {
+      const size_t n = reader.ReadLine(buffer, 132);
+      return std::string(buffer, n);
+    });
+  };
+  // Should a read wait for more than the line, the writer's end lets it
+  // return, and the test fails instead of hanging.
+  auto Within = [&](std::future<std::string>& line) {
+    if (line.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return line.get();
+    ADD_FAILURE() << "the line was not handed out";
+    close(writer);
+    writer = -1;
+    return line.get();
+  };
+  Write("first\r\nsec");
+  auto line = NextLine();
+  EXPECT_EQ(Within(line), "first\n");
+  line = NextLine();
+  Write("ond\r");  // a CR may yet be a CR LF line end
+  EXPECT_EQ(line.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  Write("\nthird");
+  EXPECT_EQ(Within(line), "second\n");
+  if (writer >= 0) close(writer);
+  line = NextLine();
+  EXPECT_EQ(Within(line), "third");
+  EXPECT_EQ(reader.ReadLine(buffer, 132), 0u);
+  EXPECT_FALSE(reader.Failed());
+}
+#endif
+
 TEST_F(DosTextTest, ReadingADirectoryFails) {
   DosTextReader reader;
 #ifdef _WIN32
@@ -103,8 +158,12 @@ TEST_F(DosTextTest, WritingEndsEveryLineInCrLf) {
   ASSERT_TRUE(writer.Create(dir_ + "/f"));
   writer.Write("#define H_\n 12\n");
   writer.Write("a\rb", 3);
+  // A whole line at once, short or longer than the writer's own buffer.
+  const std::string longLine(300, 'x');
+  writer.WriteLine("cd", 2);
+  writer.WriteLine(longLine.data(), longLine.size());
   EXPECT_TRUE(writer.Close());
-  EXPECT_EQ(ReadFileBytes(dir_ + "/f"), "#define H_\r\n 12\r\na\rb");
+  EXPECT_EQ(ReadFileBytes(dir_ + "/f"), "#define H_\r\n 12\r\na\rbcd\r\n" + longLine + "\r\n");
 }
 
 TEST_F(DosTextTest, WriteFailureIsReportedAtClose) {

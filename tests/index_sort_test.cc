@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/topic_index.h"
+#include "index_sort_literal.h"
 
 namespace {
 

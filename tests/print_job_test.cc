@@ -56,13 +56,29 @@ TEST_F(PrinterTest, DefinitionWithABadLengthIsRejected) {
 TEST_F(PrinterTest, DefinitionRoundTrip) {
   std::string image = MarkedDefinitionImage();
   for (size_t i = 0; i < image.size(); i += 7) image[i] = static_cast<char>(i * 31);
+  // Fields at their offsets, worked out by hand: the preamble's last byte
+  // at 59, entry 1 at 60 (its on-length low byte first), entry 14 at
+  // 60 + 13 * 68 = 944, its off-length at 944 + 34 = 978 and the last byte
+  // of its off-sequence at 944 + 36 + 31 = 1011.
+  image[59] = 'P';
+  image[60] = '\x34';
+  image[61] = '\x12';
+  image[978] = '\xFE';
+  image[979] = '\xFF';
+  image[1011] = 'Z';
   PrinterDefinition definition;
   DefinitionDecode(reinterpret_cast<const uint8_t*>(image.data()), &definition);
   std::string again(DEFINITION_SIZE, '\0');
   DefinitionEncode(definition, reinterpret_cast<uint8_t*>(&again[0]));
   EXPECT_EQ(again, image);
-  EXPECT_EQ(definition.codePairs[0].onLength,
-            static_cast<int16_t>((image[60] & 0xFF) | (image[61] & 0xFF) << 8));
+  EXPECT_EQ(definition.preamble[59], 'P');
+  EXPECT_EQ(definition.codePairs[0].onLength, 0x1234);
+  EXPECT_EQ(definition.codePairs[13].offLength, -2);
+  EXPECT_EQ(definition.codePairs[13].offBytes[31], 'Z');
+  // Entry 2's on-sequence begins at 60 + 68 + 2 = 130: the marked image's
+  // "[B" is still there (offset 133 is the next one the loop above set).
+  EXPECT_EQ(definition.codePairs[1].onBytes[0], '[');
+  EXPECT_EQ(definition.codePairs[1].onBytes[1], 'B');
   EXPECT_EQ(DefinitionEntryCode(1), 18);
   EXPECT_EQ(DefinitionEntryCode(12), 28);
   EXPECT_EQ(DefinitionEntryCode(14), 6);

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/scanner.h"
 #include "app/topic_index.h"
+#include "platform/console.h"
 #include "test_support.h"
 
 namespace {
@@ -45,10 +47,24 @@ TEST(RunStateReset, ReturnsTheDocumenterToItsStartingState) {
   std::remove(dir.c_str());
 }
 
-TEST(PollAbort, ReturnsAtOnceWithoutATerminal) {
-  // The unit tests never start the console, so no key is ever waiting.
-  PollAbort();
-  SUCCEED();
+TEST(PollAbortDeathTest, LeavesRedirectedInputAlone) {
+  // Standard input holds an Esc, but it is a file, as in a run with its
+  // input redirected: the console is not switched, no key is waiting, and
+  // the poll neither reads the Esc nor ends the run. Status 3 says the poll
+  // returned and the Esc is still the next byte (an abort ends with 0).
+  EXPECT_EXIT(
+      {
+        const std::string dir = MakeTempDir();
+        WriteFileBytes(dir + "/keys", "\x1B");
+        if (std::freopen((dir + "/keys").c_str(), "rb", stdin) == nullptr) std::abort();
+        ConsoleStart();
+        PollAbort();
+        const bool unread = std::fgetc(stdin) == 0x1B;
+        std::fclose(stdin);
+        RemoveTree(dir);
+        std::exit(unread ? 3 : 4);
+      },
+      ExitedWithCode(3), "");
 }
 
 TEST(RunExitsDeathTest, StatusesAndMessages) {

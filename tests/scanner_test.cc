@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/run_state.h"
 #include "app/topic_index.h"
 #include "documenter_fixture.h"
@@ -110,7 +111,7 @@ TEST_F(ScannerTest, MarksNeedMoreThanTenLinesLeftOrThePageIsPrinted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line + std::to_string(c.left));
     BodyClear();
-    const int16_t page = printerState.pageNumber;
+    const int64_t page = printerState.pageNumber;
     // Finished lines plus the empty current line.
     for (int i = 0; i < 54 - c.left - 1; ++i) AreaAddLine(AREA_BODY, "text\n");
     ASSERT_EQ(BodyLinesLeft(), c.left);

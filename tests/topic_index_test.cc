@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/run_state.h"
 #include "documenter_fixture.h"
+#include "index_sort_literal.h"
 
 namespace {
 
@@ -37,32 +38,34 @@ TEST_F(TopicIndexTest, TopicBeginTakesTheNumberAndNameByTheLineRules) {
       {"*B7\n", false, 0, "", ""},  // no comma
       {"*B,", false, 0, "", ""},    // shorter than 4 characters
       {"*B,Intro\n", true, 0, "Intro", "#define H_Intro    0\r\n"},
-      {"*B,\n", true, 0, "\n", "#define H_\r\n    0\r\n"},
+      {"*B,\n", true, 0, "", "#define H_    0\r\n"},
       // Only the nine characters after "*B" are converted: 000000001.
       {"*B0000000012,X\n", true, 1, "X", "#define H_X    1\r\n"},
-      // The text after the comma is the LF alone, and it is the name.
-      {"*B5,\n", true, 5, "\n", "#define H_\r\n    5\r\n"},
-      // Without its line end the name loses its real last character...
-      {"*B3,ab", true, 3, "a", "#define H_a    3\r\n"},
-      // ...unless it is the only one.
+      // The name ends before the line end; a line without one keeps its
+      // last character.
+      {"*B5,\n", true, 5, "", "#define H_    5\r\n"},
+      {"*B3,ab", true, 3, "ab", "#define H_ab    3\r\n"},
       {"*B3,a", true, 3, "a", "#define H_a    3\r\n"},
       {"*B4,", true, 4, "", "#define H_    4\r\n"},
       {"*B \t-12,Neg\n", true, -12, "Neg", "#define H_Neg  -12\r\n"},
       {"*B 9 ,Sp\n", true, 9, "Sp", "#define H_Sp    9\r\n"},
       {"*Bxy,NoDigits\n", true, 0, "NoDigits", "#define H_NoDigits    0\r\n"},
-      // The low 16 bits, shown in four characters.
+      // The low 16 bits, written in full.
       {"*B70000,Big\n", true, 4464, "Big", "#define H_Big 4464\r\n"},
-      {"*B40000,Wrap\n", true, -25536, "Wrap", "#define H_Wrap -255\r\n"},
-      {"*B12345,Long\n", true, 12345, "Long", "#define H_Long 1234\r\n"},
-      // Blanks become underscores, a tab stays, carets stay.
+      {"*B40000,Wrap\n", true, -25536, "Wrap", "#define H_Wrap -25536\r\n"},
+      {"*B12345,Long\n", true, 12345, "Long", "#define H_Long 12345\r\n"},
+      // In the identifier every byte but letters, digits and underscores
+      // becomes an underscore; the name keeps them.
       {"*B1,Two  Trail  \n", true, 1, "Two  Trail  ", "#define H_Two__Trail__    1\r\n"},
-      {"*B2,Tab\tName\n", true, 2, "Tab\tName", "#define H_Tab\tName    2\r\n"},
-      {"*B9,^Hi^\n", true, 9, "^Hi^", "#define H_^Hi^    9\r\n"},
+      {"*B2,Tab\tName\n", true, 2, "Tab\tName", "#define H_Tab_Name    2\r\n"},
+      {"*B9,^Hi^\n", true, 9, "^Hi^", "#define H__Hi_    9\r\n"},
+      {"*B5,What's new?\n", true, 5, "What's new?", "#define H_What_s_new_    5\r\n"},
+      {"*B8,a/*b*/\xC4\n", true, 8, "a/*b*/\xC4", "#define H_a__b___    8\r\n"},
       {"*B6," + longName + "\n", true, 6, std::string(45, 'N'),
        "#define H_" + std::string(45, 'N') + "    6\r\n"},
       // The number's text starts two characters into the line, whatever
       // stands there; the name follows the first comma of the line.
-      {"x,*B12,Name\n", true, 0, "*B12,Name", "#define H_*B12,Name    0\r\n"},
+      {"x,*B12,Name\n", true, 0, "*B12,Name", "#define H__B12_Name    0\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -112,7 +115,7 @@ TEST_F(TopicIndexTest, PageIsTakenBeforeTheTitleOpensTheNextPage) {
 // Entries linked as the help file gives them, for the sort.
 struct Listed {
   const char* name;
-  int16_t page;
+  int64_t page;
   int16_t helpNumber;
 };
 

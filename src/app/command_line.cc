@@ -3,13 +3,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/run_state.h"
 #include "app/scanner.h"
 #include "app/topic_index.h"
+#include "app/warnings.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/exit.h"
+#include "platform/created_files.h"
 #include "platform/files.h"
 #include "print/printer.h"
 
@@ -59,19 +63,173 @@ const char* const USAGE_TEXT[] = {
     "   Copyright (c) 2026 The quillo authors.\n",
 };
 
-// Nothing is deleted or opened before these checks pass, so a mistyped
-// command line cannot destroy the input or a printer definition.
-void CheckOutputNames(const std::string& helpName, const std::string& definitionPath) {
+// Follows the usage screen, for --help and too few arguments alike.
+const char OPTIONS_TEXT[] =
+    "\n"
+    "OPTIONS (before <input file>):\n"
+    "   --check <help file>...  report what the help files' manual and include\n"
+    "                           file would not show as written; write nothing\n"
+    "   --quiet                 run without warnings\n"
+    "   --help                  show this screen\n"
+    "   --version               show the version\n"
+    "   --                      end of the options\n";
+
+#ifndef QUILLO_VERSION
+#define QUILLO_VERSION "1.01"
+#endif
+const char VERSION_TEXT[] = "quillo " QUILLO_VERSION "\n";
+
+// The command line's options, before its file names.
+struct Options {
+  bool check = false;
+  bool quiet = false;
+  int first = 1;  // the first argument that is not an option
+};
+
+// Options stand first; a first argument that is not one of them is a file
+// name, and "--" ends them. --help and --version end the process.
+Options OptionsOf(int argc, char** argv) {
+  Options options;
+  for (; options.first < argc; ++options.first) {
+    const std::string argument = argv[options.first];
+    if (argument == "--") {
+      ++options.first;
+      break;
+    }
+    if (argument == "--check") {
+      options.check = true;
+    } else if (argument == "--quiet") {
+      options.quiet = true;
+    } else if (argument == "--help") {
+      ShowUsage();
+    } else if (argument == "--version") {
+      std::fputs(VERSION_TEXT, stdout);
+      ExitRun();
+    } else {
+      break;
+    }
+  }
+  return options;
+}
+
+// The usage screen and the options on standard output, then the status.
+[[noreturn]] void UsageExit(int status) {
+  for (const char* line : USAGE_TEXT) std::fputs(line, stdout);
+  std::fputs(OPTIONS_TEXT, stdout);
+  ExitRunStatus(status);
+}
+
+// --check: each help file read to its end as a run would read it, with
+// the page composed and dropped; no file is written and no definition
+// read. 0: no warnings; 1: warnings; 2: a file could not be read.
+[[noreturn]] void CheckHelpFiles(int count, char** names, bool quiet) {
+  if (count == 0) UsageExit(2);
+  int status = 0;
+  for (int i = 0; i < count; ++i) {
+    RunStateReset();
+    runContext.checkOnly = true;
+    runContext.helpName = names[i];
+    if (!runContext.helpFile.Open(runContext.helpName)) {
+      std::fprintf(stderr, "quillo: %s: %s\n", names[i], std::strerror(errno));
+      status = 2;
+      continue;
+    }
+    WarningsStart(runContext.helpName, quiet);
+    PrinterLoadPlain(HEADER_LINES, FOOTER_LINES, PAPER_LENGTH, PAPER_WIDTH);
+    PrinterOpen(CHARS_PER_INCH, LINES_PER_INCH, nullptr);
+    PrinterSetLayout('L', LEFT_MARGIN);
+    ScanHelpFile();
+    WarningsFinish();
+    if (runContext.readError != 0) {
+      std::fprintf(stderr, "quillo: %s: %s\n", names[i], std::strerror(runContext.readError));
+      status = 2;
+    } else if (WarningCount() != 0 && status == 0) {
+      status = 1;
+    }
+    PrinterRelease();
+  }
+  RunStateReset();
+  ExitRunStatus(status);
+}
+
+// A title too long for its header line costs every page header its first
+// three lines: it is stored behind an empty line, and the header's last
+// line then empties the header.
+void CheckTitle(const std::string& title, int argc, char** argv) {
+  const auto width = static_cast<size_t>(static_cast<uint16_t>(printerState.lineWidth));
+  if (title.size() < width) return;
+  // The length as typed: the words and the blanks between them.
+  size_t typed = 0;
+  for (int i = ARGUMENTS_NEEDED; i < argc; ++i) typed += std::strlen(argv[i]) + 1;
+  Warn(0, WARN_TITLE_LONG, [&] {
+    return "the title has " + std::to_string(typed - 1) +
+           " characters: every page header loses its date, time and title lines (a title of " +
+           std::to_string(width - 2) + " characters keeps them)";
+  });
+}
+
+// True when name is one of the printer definitions the program finds, the
+// chosen one or another: beside the program or in ../share/quillo/.
+bool IsDefinitionFile(const std::string& name, const std::string& programDirectory) {
+  for (const char* letter : {"E", "H", "I"}) {
+    const char* file = DefinitionFileName(letter);
+    for (const std::string& directory : {programDirectory, programDirectory + "../share/quillo/"}) {
+      if (SameFile(name, directory + file)) return true;
+    }
+  }
+  return false;
+}
+
+// Nothing is deleted before these checks pass, so a mistyped command line
+// cannot destroy the input or a printer definition (any of the three: a
+// definition the run does not use is still needed). Names count as one
+// file even before the file exists ("out.h" and "./out.h").
+void CheckOutputNames(const std::string& helpName, const std::string& definitionPath,
+                      const std::string& programDirectory) {
   const std::string& include = runContext.includeName;
   const std::string& manual = runContext.manualName;
-  if (SameExistingFile(include, helpName) || SameExistingFile(manual, helpName)) {
+  if (SameFile(include, helpName) || SameFile(manual, helpName)) {
     FatalExit("\nOutput file would overwrite the input file\n");
   }
-  if (SameExistingFile(include, definitionPath) || SameExistingFile(manual, definitionPath)) {
+  if (SameFile(include, definitionPath) || SameFile(manual, definitionPath) ||
+      IsDefinitionFile(include, programDirectory) || IsDefinitionFile(manual, programDirectory)) {
     FatalExit("\nOutput file would overwrite the printer definition file\n");
   }
-  if (include == manual || (SameExistingFile(include, manual) && IsRegularFile(include))) {
+  // One device may be named twice (two spellings of the null device).
+  const bool device = FileExists(include) && !IsRegularFile(include);
+  if (include == manual || (SameFile(include, manual) && !device)) {
     FatalExit("\nBoth output files name the same file\n");
+  }
+}
+
+// How far into an existing output the check for help topics looks.
+constexpr size_t TOPIC_CHECK_BYTES = 1 << 16;
+
+// True when name is a regular file (links followed) whose first
+// TOPIC_CHECK_BYTES bytes hold a topic line: "*B" at the start of the file
+// or right after an LF. Nothing quillo writes has one, so only a help
+// source (a user's own file, named by mistake) is caught. A file that
+// cannot be read is not.
+bool HoldsHelpTopics(const std::string& name) {
+  if (!IsRegularFile(name)) return false;
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::vector<char> bytes(TOPIC_CHECK_BYTES);
+  const size_t n = std::fread(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if ((i == 0 || bytes[i - 1] == '\n') && bytes[i] == '*' && bytes[i + 1] == 'B') return true;
+  }
+  return false;
+}
+
+void CheckOutputContents() {
+  for (const std::string* name : {&runContext.includeName, &runContext.manualName}) {
+    if (HoldsHelpTopics(*name)) {
+      const std::string message =
+          "\nOutput file " + *name + " holds help topics; it is not overwritten\n";
+      FatalExit(message.c_str());
+    }
   }
 }
 
@@ -80,36 +238,24 @@ void CheckSourceDateEpoch() {
   int64_t seconds;
   if (value != nullptr && !ParseSourceDateEpoch(value, &seconds)) {
     std::fprintf(stderr, "Invalid SOURCE_DATE_EPOCH\n");
-    PlatformExit(1);
+    ExitRunStatus(1);
   }
 }
 
 }  // namespace
 
 int QuilloMain(int argc, char** argv) {
-  StartRun(argc, argv);
+  const Options options = OptionsOf(argc, argv);
+  if (options.check) CheckHelpFiles(argc - options.first, argv + options.first, options.quiet);
+  // The run sees the program's name and the arguments after the options.
+  std::vector<char*> arguments(argv + options.first, argv + argc);
+  arguments.insert(arguments.begin(), argv[0]);
+  arguments.push_back(nullptr);
+  runContext.quiet = options.quiet;
+  StartRun(static_cast<int>(arguments.size() - 1), arguments.data());
   ScanHelpFile();
   FinishRun();
   ExitRun();
-}
-
-const char* DefinitionFileName(const char* printer) {
-  switch (printer[0]) {
-    case 'E':
-      return "EPSON.PRT";
-    case 'H':
-      return "HPLJSII.PRT";
-    default:
-      return "IBMPRO.PRT";
-  }
-}
-
-std::string DefinitionPath(const std::string& programDirectory, const char* fileName) {
-  std::string own = programDirectory + fileName;
-  if (FileExists(own)) return own;
-  std::string shared = programDirectory + "../share/quillo/" + fileName;
-  if (FileExists(shared)) return shared;
-  return own;
 }
 
 std::string TitleOf(int argc, char** argv) {
@@ -132,21 +278,23 @@ void StartRun(int argc, char** argv) {
   TopicIndexFree();
 
   runContext.helpName = argv[1];
+  WarningsStart(runContext.helpName, runContext.quiet);
   runContext.includeName = argv[2];
   runContext.manualName = argv[3];
-  const std::string definitionPath =
-      DefinitionPath(ProgramDirectory(argv[0]), DefinitionFileName(argv[4]));
-  CheckOutputNames(runContext.helpName, definitionPath);
-
-  // Both outputs go before anything is opened, so a run that fails later
-  // leaves neither behind. Only regular files are deleted: the manual may
-  // be a printer device.
-  DeleteRegularFile(runContext.includeName);
-  DeleteRegularFile(runContext.manualName);
-
+  // The help file first: a command line whose help file does not open
+  // (arguments shifted by one, a misspelt name) must not cost a file.
   if (!runContext.helpFile.Open(runContext.helpName)) {
     FatalExit("\nInput help file not found\n");
   }
+  const std::string programDirectory = ProgramDirectory(argv[0]);
+  const std::string definitionPath = DefinitionPath(programDirectory, DefinitionFileName(argv[4]));
+  CheckOutputNames(runContext.helpName, definitionPath, programDirectory);
+  CheckOutputContents();
+
+  // Only regular files are deleted: the manual may be a printer device.
+  DeleteRegularFile(runContext.includeName);
+  DeleteRegularFile(runContext.manualName);
+
   if (!runContext.includeFile.Create(runContext.includeName)) {
     runContext.helpFile.Close();
     FatalExit("\nInput header file name not found\n");
@@ -160,7 +308,9 @@ void StartRun(int argc, char** argv) {
   // header line, since a line takes the margin when it is added.
   PrinterSetLayout('L', LEFT_MARGIN);
 
-  PageFrameDefine(TitleOf(argc, argv));
+  const std::string title = TitleOf(argc, argv);
+  CheckTitle(title, argc, argv);
+  PageFrameDefine(title);
 }
 
 void PageFrameDefine(const std::string& title) {
@@ -172,12 +322,29 @@ void PageFrameDefine(const std::string& title) {
 }
 
 void ShowUsage() {
-  for (const char* line : USAGE_TEXT) std::fputs(line, stdout);
-  ExitRun();
+  UsageExit(0);
 }
 
 void FinishRun() {
+  WarningsFinish();
   IndexPrint();
   PrinterClose();
   PrinterRelease();
+}
+
+void RunStateReset() {
+  inTopic = false;
+  inPreamble = true;
+  TopicIndexFree();
+  runContext.helpFile.Close();
+  runContext.includeFile.Close();
+  std::memset(runContext.line, 0, sizeof runContext.line);
+  runContext.helpName.clear();
+  runContext.includeName.clear();
+  runContext.manualName.clear();
+  runContext.lineNumber = 0;
+  runContext.quiet = false;
+  runContext.checkOnly = false;
+  runContext.readError = 0;
+  CreatedFilesForget();
 }

@@ -27,18 +27,13 @@ void PageFrameDefine(const std::string& title);
 // control closed and released.
 void FinishRun();
 
-// The printer definition file that the printer argument selects: its first
-// character, case-sensitive ('E' Epson, 'H' HP LaserJet, anything else
-// IBM Proprinter).
-const char* DefinitionFileName(const char* printer);
-
-// Where the definition file is looked for: the program's own directory,
-// then ../share/quillo/ beside it. When neither holds the file, the path in
-// the program's own directory (so that the message names it).
-std::string DefinitionPath(const std::string& programDirectory, const char* fileName);
-
 // The page-header title: every word followed by one blank, at most
 // TITLE_MAX characters (the rest is dropped).
 std::string TitleOf(int argc, char** argv);
 
 constexpr size_t TITLE_MAX = 101;
+
+// Puts the documenter's state back as it is at program start: the scanner's
+// flags, the topic index (freed), and the run record (streams closed,
+// buffers and names emptied). For tests and in-process runs.
+void RunStateReset();

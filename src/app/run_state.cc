@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/scanner.h"
-#include "app/topic_index.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 
@@ -42,16 +40,4 @@ void FileErrorExit(const char* what, const std::string& name, int error) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s %s: %s\n", what, name.c_str(), std::strerror(error));
   ExitRunStatus(1);
-}
-
-void RunStateReset() {
-  inTopic = false;
-  inPreamble = true;
-  TopicIndexFree();
-  runContext.helpFile.Close();
-  runContext.includeFile.Close();
-  std::memset(runContext.line, 0, sizeof runContext.line);
-  runContext.helpName.clear();
-  runContext.includeName.clear();
-  runContext.manualName.clear();
 }

@@ -14,15 +14,18 @@ struct RunContext {
   // The current help line: at most 132 characters and the terminator, with
   // its LF at the end when the LF fitted.
   char line[133];
+  // The help file's line that line belongs to, counted from 1 at each LF
+  // (the pieces of a long line share their line's number).
+  uint64_t lineNumber;
   std::string helpName;     // argument 1, for messages
   std::string includeName;  // argument 2
   std::string manualName;   // argument 3, the manual's file or device
+  bool quiet;               // --quiet: no warnings shown
+  bool checkOnly;           // --check: the help file is read, nothing written
+  int readError;            // --check: why the help file could not be read (0: it could)
 };
 
 extern RunContext runContext;
-
-// The Esc key in the BIOS form: scan code 1, character 27.
-constexpr uint16_t KEY_ESC = 0x011B;
 
 // Takes at most one waiting keystroke. Esc closes the two text streams and
 // ends the run with status 0 (the page being composed is not printed);
@@ -42,8 +45,3 @@ void PollAbort();
 // Ends the run after a failed read or write of one of the run's files:
 // "<what> <name>: <the system's text for errno>" on standard error, status 1.
 [[noreturn]] void FileErrorExit(const char* what, const std::string& name, int error);
-
-// Puts the documenter's state back as it is at program start: the scanner's
-// flags, the topic index (freed), and the run record (streams closed,
-// buffers and names emptied). For tests and in-process runs.
-void RunStateReset();

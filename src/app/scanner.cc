@@ -6,8 +6,9 @@
 
 #include "app/run_state.h"
 #include "app/topic_index.h"
+#include "app/warnings.h"
 #include "platform/byte_scan.h"
-#include "platform/kit_strings.h"
+#include "platform/c_strings.h"
 #include "print/printer.h"
 
 bool inTopic = false;
@@ -20,65 +21,294 @@ constexpr size_t LINE_CHARS = sizeof(RunContext::line) - 1;  // 132
 // The separator rule after a topic: 58 double-line characters (0xCD).
 const std::string separatorRule(58, '\xCD');
 
-// What a line holds, found in one pass over its text (up to its first
-// NUL): the three markers and the caret.
+// What a line holds, found in one pass over its text (up to its first NUL,
+// its line end left out): the three markers, the caret and any control
+// byte.
 struct LineMarks {
   bool topicBegin = false;  // "*B"
   bool pageMark = false;    // "*P"
   bool topicEnd = false;    // "*E"
   bool caret = false;       // "^"
+  bool control = false;     // a byte below 0x20 other than LF
+  char markerInside = 0;    // the letter of a marker that is not at the start of its line
 };
 
-LineMarks MarksOf(const char* line) {
+LineMarks MarksOf(const char* line, size_t length, bool lineStart) {
   LineMarks marks;
-  const size_t length = std::strlen(line);
-  // Once a caret is found, only asterisks are looked for.
+  // Once a caret is found, only asterisks and control bytes are looked for.
   for (size_t i = 0;
-       (i += FindFirstOf3(line + i, length - i, '*', marks.caret ? '*' : '^', '*')) < length; ++i) {
-    if (line[i] == '^') {
+       (i += FindFirstOf2OrControl(line + i, length - i, '*', marks.caret ? '*' : '^')) < length;
+       ++i) {
+    const char c = line[i];
+    if (c == '^') {
       marks.caret = true;
+    } else if (c != '*') {
+      marks.control = true;
     } else {
       const char next = line[i + 1];  // the terminator after a last asterisk
+      const bool marker = next == 'B' || next == 'P' || next == 'E';
       marks.topicBegin |= next == 'B';
       marks.pageMark |= next == 'P';
       marks.topicEnd |= next == 'E';
+      if (marker && (i != 0 || !lineStart) && marks.markerInside == 0) marks.markerInside = next;
     }
   }
   return marks;
 }
 
+// What the scan has seen that the warnings need.
+struct ScanState {
+  bool lineStart = true;       // the next piece begins a line of the file
+  uint64_t topicLine = 0;      // the line of the open topic's "*B"
+  uint64_t droppedFirst = 0;   // the first and last line of text between
+  uint64_t droppedLast = 0;    // topics that is not blank (0: none)
+  bool functionOn[0x20] = {};  // a printer function switched on an odd number of times
+  int functionsOn = 0;         // how many of them
+  bool cutShortSaid = false;   // a Ctrl-Z before the end of the file was warned
+  uint64_t cutBytes = 0;       // text of the current line cut at the line width
+};
+ScanState scan;
+
+// The control codes a help text switches printer functions with, and their
+// names.
+struct PrinterFunction {
+  unsigned char code;
+  const char* name;
+};
+constexpr PrinterFunction PRINTER_FUNCTIONS[] = {
+    {0x02, "bold"},      {0x0E, "letter quality"}, {0x10, "subscript"}, {0x14, "superscript"},
+    {0x15, "underline"}, {0x17, "double width"},   {0x18, "strikeout"}, {0x19, "italic"},
+};
+
+const char* const CONTROL_NAMES[0x20] = {
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",
+    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",
+};
+
+bool IsPrinterFunction(unsigned char code) {
+  for (const PrinterFunction& f : PRINTER_FUNCTIONS) {
+    if (f.code == code) return true;
+  }
+  return false;
+}
+
+bool IsBlankText(const char* text) {
+  for (; *text != '\0'; ++text) {
+    if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
+  }
+  return true;
+}
+
+// Text between topics seen so far is one block, said once.
+void DroppedTextEnd() {
+  if (scan.droppedFirst == 0) return;
+  const uint64_t lines = scan.droppedLast - scan.droppedFirst + 1;
+  Warn(scan.droppedFirst, WARN_BETWEEN_TOPICS, [&] {
+    return "text between topics is left out of the manual (" + std::to_string(lines) +
+           (lines == 1 ? " line)" : " lines)");
+  });
+  scan.droppedFirst = scan.droppedLast = 0;
+}
+
+// A topic (or the text in front of the first one) ends at line: a printer
+// function still on runs on into what follows.
+void FunctionsCheck(uint64_t line) {
+  if (scan.functionsOn == 0) return;
+  scan.functionsOn = 0;
+  std::string names;
+  int count = 0;
+  for (const PrinterFunction& f : PRINTER_FUNCTIONS) {
+    if (!scan.functionOn[f.code]) continue;
+    scan.functionOn[f.code] = false;
+    names += (names.empty() ? "" : ", ") + std::string(f.name) + " (" + WarningHex(f.code) + ")";
+    ++count;
+  }
+  Warn(line, WARN_FUNCTION_ON, [&] {
+    return names +
+           (count == 1 ? " is still on at the end of the topic: it stays on"
+                       : " are still on at the end of the topic: they stay on") +
+           " for what follows";
+  });
+}
+
+// The control bytes of the n bytes of a line that are printed: printer
+// functions are counted, other codes go to the printer as they are.
+void ControlBytesCheck(const char* text, size_t n, uint64_t line) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  for (size_t i = 0; (i += FindControlByte(bytes + i, n - i)) < n; ++i) {
+    const unsigned char c = bytes[i];
+    if (c == '\n' || c == '\r') continue;
+    if (IsPrinterFunction(c)) {
+      scan.functionOn[c] = !scan.functionOn[c];
+      scan.functionsOn += scan.functionOn[c] ? 1 : -1;
+    } else if (printerState.controlMap[c] == 0) {
+      Warn(line, WARN_CONTROL_BYTE, [&] {
+        return "control byte " + WarningHex(c) + " (" + CONTROL_NAMES[c] +
+               ") has no printer function: it goes to the printer as it is";
+      });
+    }
+  }
+}
+
+// pieceChars: 0 when the marker's piece is the whole line, else how many
+// characters of the line were read with it.
+void MarkerInsideWarn(char marker, uint64_t line, size_t pieceChars) {
+  const char* what = marker == 'B'   ? "begins a topic"
+                     : marker == 'E' ? "ends the topic"
+                     : inTopic       ? "is a page mark"
+                                     : "is a page mark (outside a topic it does nothing)";
+  Warn(line, WARN_MARKER_INSIDE, [&] {
+    const std::string lost = pieceChars == 0 ? "the line is not printed"
+                                             : "the " + std::to_string(pieceChars) +
+                                                   " characters of the line read with it are "
+                                                   "not printed";
+    return std::string("\"*") + marker + "\" inside the line " + what + ": " + lost;
+  });
+}
+
+// Adds a text line to the body and says what of it the page cannot hold.
+void PrintLine(const char* text, size_t length, uint64_t line, bool control) {
+  const uint64_t cutBefore = printerState.textBytesCut;
+  AreaAddLineBytes(AREA_BODY, text, length);
+  uint64_t lost = printerState.textBytesCut - cutBefore;
+  const size_t kept = length - static_cast<size_t>(lost);
+  // The line end is dropped with the rest, but it is not text.
+  if (lost != 0 && text[length - 1] == '\n') --lost;
+  // Said once for the whole line, when it ends (CutWarn).
+  scan.cutBytes += lost;
+  if (control) ControlBytesCheck(text, kept, line);
+}
+
+// The text of the line that has ended that the line width cut off, all its
+// pieces together.
+void CutWarn(uint64_t line) {
+  const uint64_t lost = scan.cutBytes;
+  if (lost == 0) return;
+  scan.cutBytes = 0;
+  Warn(line, WARN_TEXT_CUT, [&] {
+    return "text is cut at the line width: " + std::to_string(lost) +
+           (lost == 1 ? " byte" : " bytes") + " (control codes included) not printed";
+  });
+}
+
+// What reading a piece of count characters (its text length bytes) has cut
+// off: the rest of a line longer than the longest read as one, the bytes
+// after a NUL.
+void PieceCheck(size_t count, size_t length, bool lineEnds) {
+  if (!scan.lineStart) {
+    Warn(runContext.lineNumber, WARN_LINE_SPLIT, [&] {
+      return "line is longer than 131 characters: it is split, and each piece of 132 is handled "
+             "as a line of its own";
+    });
+  }
+  if (length == count) return;
+  const size_t lost = count - length - 1 - (lineEnds ? 1 : 0);
+  if (lost == 0) return;
+  Warn(runContext.lineNumber, WARN_AFTER_NUL, [&] {
+    return "a NUL byte ends the line's text: the " + std::to_string(lost) +
+           (lost == 1 ? " byte" : " bytes") + " after it are not read";
+  });
+}
+
 }  // namespace
 
 void ScanHelpFile() {
+  scan = ScanState{};
+  runContext.helpFile.Watch('*', '^');
+  runContext.lineNumber = 1;
   for (;;) {
     PollAbort();
     errno = 0;
     size_t count = runContext.helpFile.ReadLine(runContext.line, LINE_CHARS);
+    // A Ctrl-Z ends a piece before its line end.
+    const bool lineEnds = count != 0 && runContext.line[count - 1] == '\n';
+    if (!lineEnds && runContext.helpFile.CutShort() && !scan.cutShortSaid) {
+      scan.cutShortSaid = true;
+      Warn(runContext.lineNumber, WARN_AFTER_CTRL_Z, [&] {
+        return std::string(
+            "Ctrl-Z (0x1A) ends the help file here: the rest of the file is not read");
+      });
+    }
     if (count == 0) {
       if (runContext.helpFile.Failed()) {
+        // A check goes on with its next file.
+        if (runContext.checkOnly) {
+          runContext.readError = errno != 0 ? errno : EIO;
+          return;
+        }
         FileErrorExit("Error reading", runContext.helpName, errno);
       }
+      ScanFinish();
       return;
     }
     // The line's text ends at its first NUL byte, as a C string does; a
     // piece that starts with NUL is still a line (an empty one).
-    ClassifyLine();
+    const size_t length = runContext.helpFile.HoldsNul() ? std::strlen(runContext.line) : count;
+    PieceCheck(count, length, lineEnds);
+    // The reader's pass over the line has told what it may hold: most lines
+    // need no second look for markers and control codes.
+    const DosTextReader& reader = runContext.helpFile;
+    const bool mayHoldMarks = reader.HoldsNul() || reader.HoldsControl() || reader.HoldsWatchedA();
+    ClassifyLineOf(length, mayHoldMarks, reader.HoldsWatchedB());
+    scan.lineStart = lineEnds;
+    if (lineEnds) {
+      CutWarn(runContext.lineNumber);
+      ++runContext.lineNumber;
+    }
   }
 }
 
+void ScanFinish() {
+  CutWarn(runContext.lineNumber);
+  DroppedTextEnd();
+  const uint64_t last = runContext.lineNumber - (scan.lineStart ? 1 : 0);
+  if (inTopic) {
+    Warn(scan.topicLine, WARN_TOPIC_OPEN, [&] {
+      return std::string(
+          "topic is still open at the end of the file (no \"*E\"): it gets no closing rule");
+    });
+  }
+  FunctionsCheck(last);
+}
+
 void ClassifyLine() {
+  ClassifyLineOf(std::strlen(runContext.line), true, true);
+}
+
+void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets) {
   bool print = true;
+  const uint64_t lineNumber = runContext.lineNumber;
   // Nothing below changes the line before the caret test, so its marks can
-  // be found first.
-  const LineMarks marks = MarksOf(runContext.line);
+  // be found first. The line end needs no look.
+  const size_t text = length != 0 && runContext.line[length - 1] == '\n' ? length - 1 : length;
+  LineMarks marks;
+  if (mayHoldMarks) {
+    marks = MarksOf(runContext.line, text, scan.lineStart);
+  } else {
+    marks.caret = mayHoldCarets;
+  }
+  if (marks.topicBegin || marks.topicEnd) DroppedTextEnd();
+  if (marks.markerInside != 0) {
+    // A piece of a longer line is not the whole line.
+    const bool whole = scan.lineStart && text < length;
+    MarkerInsideWarn(marks.markerInside, lineNumber, whole ? 0 : text);
+  }
 
   if (marks.topicBegin) {
     // The text in front of the first topic ends its page.
     if (inPreamble) PagePrint();
+    if (inTopic || inPreamble) FunctionsCheck(lineNumber);
     inTopic = true;
     inPreamble = false;
     print = false;
+    scan.topicLine = lineNumber;
+    const TopicEntry* before = TopicIndexLast();
     TopicBegin(runContext.line);
+    // The name is printed text too, in the title and the index.
+    if (const TopicEntry* added = TopicIndexLast(); added != before) {
+      ControlBytesCheck(added->name, std::strlen(added->name), lineNumber);
+    }
   }
   if (marks.pageMark) {
     print = false;
@@ -91,6 +321,7 @@ void ClassifyLine() {
     }
   }
   if (marks.topicEnd) {
+    if (inTopic || inPreamble) FunctionsCheck(lineNumber);
     // Whether or not a topic was open.
     inTopic = false;
     inPreamble = false;
@@ -101,15 +332,25 @@ void ClassifyLine() {
       PagePrint();
     }
   }
-  if (marks.caret) BlankCarets();
+  if (marks.caret) BlankCaretsOf(length);
 
   // The line goes out with its LF: it counts as a byte of the line where
   // the line is placed and cut, and the output skips it.
-  if (print && (inTopic || inPreamble)) AreaAddLine(AREA_BODY, runContext.line);
+  if (!print) return;
+  if (inTopic || inPreamble) {
+    PrintLine(runContext.line, length, lineNumber, marks.control);
+  } else if (!IsBlankText(runContext.line)) {
+    if (scan.droppedFirst == 0) scan.droppedFirst = lineNumber;
+    scan.droppedLast = lineNumber;
+  }
 }
 
 void BlankCarets() {
-  StrReplaceChar(runContext.line, '^', ' ');
+  BlankCaretsOf(std::strlen(runContext.line));
+}
+
+void BlankCaretsOf(size_t length) {
+  ReplaceByte(runContext.line, length, '^', ' ');
 }
 
 void InsertBreak(int kind) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // The help-file scanner: reads the help source line by line and turns it
 // into the body of the manual. "*B" begins a topic, "*P" marks a page
 // break inside a topic, "*E" ends a topic; a marker counts wherever it
@@ -21,11 +23,21 @@ constexpr int BREAK_ROOM = 10;
 // A read error ends the run ("Error reading <name>", status 1).
 void ScanHelpFile();
 
+// The end of the help file: says what is still open (a topic, a printer
+// function, text between topics).
+void ScanFinish();
+
 // Handles the line in runContext.line.
 void ClassifyLine();
+// The same, for a line of length bytes (up to its first NUL). Without
+// mayHoldMarks the line holds no marker, no control byte and no NUL; without
+// mayHoldCarets no caret.
+void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets);
 
 // Every caret of runContext.line becomes a blank.
 void BlankCarets();
+// The same, for a line of length bytes (up to its first NUL).
+void BlankCaretsOf(size_t length);
 
 // Adds a gap (BREAK_PAGE_MARK) or a gap with the separator rule
 // (BREAK_TOPIC_END) to the body; called only when it fits on the page.

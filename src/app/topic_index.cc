@@ -9,7 +9,8 @@
 
 #include "app/index_sort.h"
 #include "app/run_state.h"
-#include "platform/kit_strings.h"
+#include "app/warnings.h"
+#include "platform/c_strings.h"
 #include "print/printer.h"
 
 TopicEntry* topicIndex = nullptr;
@@ -27,36 +28,188 @@ int includeWriteError = 0;
 // this many, stopping before a comma.
 constexpr size_t HELP_NUMBER_CHARS = 9;
 
-// Width of the number fields in titles, identifier lines and the index.
+// Width of the number fields in titles, identifier lines and the index; a
+// number of more digits is written in full.
 constexpr int NUMBER_FIELD = 4;
 
 // Columns of the index lines (counted in the text, before the margin).
 constexpr uint16_t INDEX_PAGE_COLUMN = 40;
 constexpr uint16_t INDEX_HELP_COLUMN = 50;
 
-int16_t HelpNumberOf(const char* line) {
+// The help number's text: from the character after "*B", stopping before
+// a comma or the end of the line, at most HELP_NUMBER_CHARS characters.
+// Warns when it is cut, not a number, or changed by the 16-bit conversion.
+int16_t HelpNumberOf(const char* line, uint64_t lineNumber) {
   char digits[HELP_NUMBER_CHARS + 1];
   size_t n = 0;
-  for (const char* p = line + 2; n < HELP_NUMBER_CHARS && *p != '\0' && *p != ','; ++p) {
-    digits[n++] = *p;
-  }
+  const char* p = line + 2;
+  for (; n < HELP_NUMBER_CHARS && *p != '\0' && *p != ','; ++p) digits[n++] = *p;
   digits[n] = '\0';
+  if (*p != '\0' && *p != ',') {
+    const char* end = std::strchr(p, ',');
+    const std::string whole(line + 2, end != nullptr ? end : p + std::strlen(p));
+    Warn(lineNumber, WARN_NUMBER_CUT, [&] {
+      return "help number " + WarningQuoted(whole) + " is longer than 9 characters: only " +
+             WarningQuoted(digits) + " is read";
+    });
+  }
   // Nine characters never overflow a long; the help number keeps the low
   // 16 bits.
-  long value = StrToLong(digits);
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long>(value) & 0xFFFFu));
+  const char* end;
+  const long value = StrToLong(digits, &end);
+  const auto helpNumber =
+      static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long>(value) & 0xFFFFu));
+  // A number is what the conversion takes, with nothing but blanks after.
+  while (end != digits && IsAsciiSpace(*end)) ++end;
+  if (end == digits || *end != '\0') {
+    Warn(lineNumber, WARN_NUMBER_NOT_A_NUMBER, [&] {
+      return "help number " + WarningQuoted(digits) + " is not a number: the topic gets " +
+             std::to_string(helpNumber);
+    });
+  } else if (helpNumber != value) {
+    Warn(lineNumber, WARN_NUMBER_CHANGED, [&] {
+      return "help number " + std::to_string(value) +
+             " does not fit in 16 bits: it is written as " + std::to_string(helpNumber);
+    });
+  }
+  return helpNumber;
 }
 
-// The name is everything after the first comma. When that text is longer
-// than one character its last character goes (for a complete line, its
-// LF); the rest is cut to TOPIC_NAME_MAX.
-void NameOf(const char* line, char* name) {
+// The name is everything after the first comma up to the line end, without
+// it; a line that has none (the last line of a file, a piece of a long line)
+// keeps its last character. The rest is cut to TOPIC_NAME_MAX.
+void NameOf(const char* line, char* name, uint64_t lineNumber) {
   const char* text = std::strchr(line, ',') + 1;
   size_t length = std::strlen(text);
-  if (length > 1) --length;
-  if (length > static_cast<size_t>(TOPIC_NAME_MAX)) length = TOPIC_NAME_MAX;
+  if (length > 0 && text[length - 1] == '\n') --length;
+  if (length > static_cast<size_t>(TOPIC_NAME_MAX)) {
+    length = TOPIC_NAME_MAX;
+    Warn(lineNumber, WARN_NAME_CUT, [&] {
+      return "topic name is longer than 45 characters: it is cut to " +
+             WarningQuoted(std::string(text, length));
+    });
+  }
   std::memcpy(name, text, length);
   name[length] = '\0';
+}
+
+struct IdentifierBytes {
+  char byte[256];     // what each byte becomes
+  bool changed[256];  // true when that is worth a word (not for a blank)
+};
+
+constexpr IdentifierBytes MakeIdentifierBytes() {
+  IdentifierBytes table{};
+  for (int c = 0; c < 256; ++c) {
+    const bool kept =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    table.byte[c] = kept ? static_cast<char>(c) : '_';
+    table.changed[c] = !kept && c != ' ';
+  }
+  return table;
+}
+constexpr IdentifierBytes IDENTIFIER_BYTES = MakeIdentifierBytes();
+
+// The identifier of a name: every byte that is not an ASCII letter, digit
+// or underscore becomes an underscore, so the include file always compiles.
+// Returns true when a byte other than a blank had to change (blanks
+// becoming underscores is the rule); *hash gets the identifier's hash.
+bool IdentifierOf(const char* name, char* identifier, uint64_t* hash) {
+  // Eight bytes at a time into the hash, the bytes after the end zero.
+  uint64_t words[(TOPIC_NAME_MAX + 8) / 8] = {};
+  auto* bytes = reinterpret_cast<unsigned char*>(words);
+  bool changed = false;
+  size_t n = 0;
+  for (; name[n] != '\0'; ++n) {
+    const auto c = static_cast<unsigned char>(name[n]);
+    changed |= IDENTIFIER_BYTES.changed[c];
+    bytes[n] = static_cast<unsigned char>(IDENTIFIER_BYTES.byte[c]);
+  }
+  std::memcpy(identifier, bytes, n);
+  identifier[n] = '\0';
+  uint64_t h = n;
+  for (size_t w = 0; w * 8 < n; ++w) {
+    h = (h ^ words[w]) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  *hash = h;
+  return changed;
+}
+
+// The help file's line of the first topic of each help number (0: none).
+uint64_t numberLines[1 << 16];
+
+// The first topic of each identifier: an open-addressing table of hashes,
+// each with its topic's entry, whose name gives the identifier back when two
+// hashes meet and which holds the topic's line.
+struct IdentifierSlot {
+  uint64_t hash;
+  const TopicEntry* entry;  // null: an empty slot
+};
+std::vector<IdentifierSlot> identifierSlots;
+size_t identifierCount = 0;
+
+void IdentifierSlotsGrow();
+
+// The line of the earlier topic with this identifier, or 0 when it is the
+// first; then entry is recorded as its first.
+uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, const TopicEntry* entry) {
+  if (2 * (identifierCount + 1) > identifierSlots.size()) IdentifierSlotsGrow();
+  const size_t mask = identifierSlots.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    IdentifierSlot& slot = identifierSlots[i];
+    if (slot.entry == nullptr) {
+      slot = {hash, entry};
+      ++identifierCount;
+      return 0;
+    }
+    if (slot.hash != hash) continue;
+    char other[TOPIC_NAME_MAX + 1];
+    uint64_t otherHash;
+    IdentifierOf(slot.entry->name, other, &otherHash);
+    if (std::strcmp(other, identifier) == 0) return slot.entry->line;
+  }
+}
+
+void IdentifierSlotsGrow() {
+  std::vector<IdentifierSlot> old(identifierSlots.empty() ? 1024 : 2 * identifierSlots.size());
+  old.swap(identifierSlots);
+  const size_t mask = identifierSlots.size() - 1;
+  for (const IdentifierSlot& slot : old) {
+    if (slot.entry == nullptr) continue;
+    size_t i = slot.hash & mask;
+    while (identifierSlots[i].entry != nullptr) i = (i + 1) & mask;
+    identifierSlots[i] = slot;
+  }
+}
+
+// The tables of what earlier topics have, emptied and their memory given
+// back (at the end of the scan, before the index is sorted).
+void RepeatsForget() {
+  std::memset(numberLines, 0, sizeof numberLines);
+  std::vector<IdentifierSlot>().swap(identifierSlots);
+  identifierCount = 0;
+}
+
+// Warns about an identifier or a help number that an earlier topic has.
+void CheckRepeats(const char* identifier, uint64_t hash, const TopicEntry* entry, uint64_t line) {
+  if (const uint64_t first = IdentifierFirstLine(identifier, hash, entry)) {
+    Warn(line, WARN_IDENTIFIER_REPEATED, [&] {
+      return std::string("identifier H_") + identifier +
+             " is already defined by the topic on line " + std::to_string(first) +
+             ": the include file defines it twice";
+    });
+  }
+  uint64_t& first = numberLines[static_cast<uint16_t>(entry->helpNumber)];
+  if (first != 0) {
+    Warn(line, WARN_NUMBER_REPEATED, [&] {
+      return "help number " + std::to_string(entry->helpNumber) +
+             " is already given to the topic on line " + std::to_string(first) +
+             ": both topics open the same help";
+    });
+  } else {
+    first = line;
+  }
 }
 
 void CopyContents(TopicEntry* to, const TopicEntry* from) {
@@ -65,22 +218,64 @@ void CopyContents(TopicEntry* to, const TopicEntry* from) {
   to->helpNumber = from->helpNumber;
 }
 
-void ExchangeContents(TopicEntry* a, TopicEntry* b) {
-  char name[sizeof a->name];
-  std::memcpy(name, a->name, sizeof name);
-  std::memcpy(a->name, b->name, sizeof name);
-  std::memcpy(b->name, name, sizeof name);
-  int16_t page = a->page;
-  a->page = b->page;
-  b->page = page;
-  int16_t helpNumber = a->helpNumber;
-  a->helpNumber = b->helpNumber;
-  b->helpNumber = helpNumber;
+void AddNumberField(int64_t value) {
+  char field[NUMBER_TEXT_SIZE];
+  AreaAddText(AREA_BODY, FormatNumberField(value, NUMBER_FIELD, ' ', field));
 }
 
-void AddNumberField(long value) {
-  char field[NUMBER_FIELD + 1];
-  AreaAddText(AREA_BODY, FormatNumberField(value, NUMBER_FIELD, field));
+// Room for a title or an index row put together: a name, blanks up to
+// column 50 and two number fields.
+constexpr size_t ROW_TEXT_SIZE = TOPIC_NAME_MAX + 60 + 2 * NUMBER_TEXT_SIZE;
+
+// Adds a title or an index row, made of pieces that would be added one by
+// one, as one text when it fits behind the body's current line: added one
+// by one, no piece would then start a new line, so the line is the same.
+// Returns false (and adds nothing) when it does not fit.
+bool AddTogether(const char* text, size_t n) {
+  AreaMakeRoom(AREA_BODY);
+  if (BodyColumn() + n >= static_cast<uint16_t>(printerState.lineWidth)) return false;
+  AreaAppendBytes(AREA_BODY, text, n);
+  return true;
+}
+
+// The title: the name, two blanks and the help number in parentheses.
+void AddTitle(const char* name, int16_t helpNumber) {
+  char text[ROW_TEXT_SIZE];
+  const size_t nameLength = std::strlen(name);
+  std::memcpy(text, name, nameLength);
+  char* p = text + nameLength;
+  std::memcpy(p, "  (", 3);
+  p += 3;
+  p += std::strlen(FormatNumberField(helpNumber, NUMBER_FIELD, ' ', p));
+  *p++ = ')';
+  *p = '\0';
+  if (AddTogether(text, static_cast<size_t>(p - text))) return;
+  AreaAddText(AREA_BODY, name);
+  AreaAddText(AREA_BODY, "  (");
+  AddNumberField(helpNumber);
+  AreaAddText(AREA_BODY, ")");
+}
+
+// An index row: the name, its page from column 40, its help number from
+// column 50 (the blanks only where the text is shorter).
+void AddIndexRow(const TopicEntry* entry) {
+  char text[ROW_TEXT_SIZE];
+  size_t n = std::strlen(entry->name);
+  std::memcpy(text, entry->name, n);
+  const auto padTo = [&](size_t column) {
+    while (n < column) text[n++] = ' ';
+  };
+  padTo(INDEX_PAGE_COLUMN);
+  n += std::strlen(FormatNumberField(entry->page, NUMBER_FIELD, ' ', text + n));
+  padTo(INDEX_HELP_COLUMN);
+  n += std::strlen(FormatNumberField(entry->helpNumber, NUMBER_FIELD, ' ', text + n));
+  text[n] = '\0';
+  if (BodyColumn() == 0 && AddTogether(text, n)) return;
+  AreaAddText(AREA_BODY, entry->name);
+  BodyTabTo(INDEX_PAGE_COLUMN);
+  AddNumberField(entry->page);
+  BodyTabTo(INDEX_HELP_COLUMN);
+  AddNumberField(entry->helpNumber);
 }
 
 void AddIndexHeader() {
@@ -97,11 +292,20 @@ void AddIndexHeader() {
 }  // namespace
 
 void TopicBegin(const char* line) {
-  if (std::strlen(line) < 4 || std::strchr(line, ',') == nullptr) return;
+  const uint64_t lineNumber = runContext.lineNumber;
+  const size_t length = std::strlen(line);
+  if (length < 4 || std::strchr(line, ',') == nullptr) {
+    Warn(lineNumber, WARN_NO_TOPIC, [&] {
+      return std::string("\"*B\" line names no topic (") +
+             (length < 4 ? "it is shorter than 4 characters" : "it has no comma") +
+             "): the line is not printed, and no title, index entry or identifier is made";
+    });
+    return;
+  }
 
-  int16_t helpNumber = HelpNumberOf(line);
+  int16_t helpNumber = HelpNumberOf(line, lineNumber);
   char name[TOPIC_NAME_MAX + 1];
-  NameOf(line, name);
+  NameOf(line, name, lineNumber);
 
   auto* entry = static_cast<TopicEntry*>(std::calloc(1, sizeof(TopicEntry)));
   if (entry == nullptr) FatalExit("Failed to allocate memory for index name");
@@ -110,6 +314,7 @@ void TopicBegin(const char* line) {
   entry->page = printerState.pageNumber;
   std::memcpy(entry->name, name, sizeof name);
   entry->helpNumber = helpNumber;
+  entry->line = lineNumber;
   if (topicIndexTail == nullptr) {
     topicIndex = entry;
   } else {
@@ -119,25 +324,39 @@ void TopicBegin(const char* line) {
 
   // The title: the name, two blanks and the help number in parentheses,
   // then one empty line.
-  AreaAddText(AREA_BODY, name);
-  AreaAddText(AREA_BODY, "  (");
-  AddNumberField(helpNumber);
-  AreaAddText(AREA_BODY, ")");
+  AddTitle(name, helpNumber);
   BodyNewLines(2);
 
-  // The identifier line; blanks of the name become underscores, nothing
-  // else changes. The include writer ends every LF, the name's own
-  // included, with CR LF.
+  // The identifier line. Blanks becoming underscores is the rule; any
+  // other change is worth a word.
   char identifier[TOPIC_NAME_MAX + 1];
-  std::memcpy(identifier, name, sizeof name);
-  StrReplaceChar(identifier, ' ', '_');
-  char field[NUMBER_FIELD + 1];
+  uint64_t hash;
+  if (IdentifierOf(name, identifier, &hash)) {
+    Warn(lineNumber, WARN_IDENTIFIER_CHANGED, [&] {
+      return "topic name " + WarningQuoted(name) +
+             " is not an identifier: the include file has H_" + identifier;
+    });
+  }
+  if (name[0] == '\0') {
+    Warn(lineNumber, WARN_NAME_EMPTY,
+         [&] { return std::string("topic has no name: its identifier is the bare H_"); });
+  }
+  CheckRepeats(identifier, hash, entry, lineNumber);
+
+  // The identifier line, put together and written at once with its CR LF.
+  static const char DEFINE[] = "#define H_";
+  char text[sizeof DEFINE + TOPIC_NAME_MAX + NUMBER_TEXT_SIZE + 2];
+  char* p = text;
+  std::memcpy(p, DEFINE, sizeof DEFINE - 1);
+  p += sizeof DEFINE - 1;
+  const size_t identifierLength = std::strlen(identifier);
+  std::memcpy(p, identifier, identifierLength);
+  p += identifierLength;
+  *p++ = ' ';
+  p += std::strlen(FormatNumberField(helpNumber, NUMBER_FIELD, ' ', p));
+  // A name holds no LF: it ends before its line's end.
   DosTextWriter& include = runContext.includeFile;
-  include.Write("#define H_");
-  include.Write(identifier);
-  include.Write(" ");
-  include.Write(FormatNumberField(helpNumber, NUMBER_FIELD, field));
-  include.Write("\n");
+  include.WriteLine(text, static_cast<size_t>(p - text));
   if (includeWriteError == 0 && include.Failed()) includeWriteError = errno;
 }
 
@@ -178,14 +397,6 @@ void IndexSort() {
   }
 }
 
-void IndexSortLiteral(TopicEntry* head) {
-  for (TopicEntry* p = head; p != nullptr; p = p->next) {
-    for (TopicEntry* q = p->next; q != nullptr; q = q->next) {
-      if (std::strcmp(p->name, q->name) > 0) ExchangeContents(p, q);
-    }
-  }
-}
-
 void IndexPrint() {
   runContext.helpFile.Close();
   const bool failedBefore = runContext.includeFile.Failed();
@@ -194,6 +405,8 @@ void IndexPrint() {
                   failedBefore && includeWriteError != 0 ? includeWriteError : errno);
   }
 
+  RepeatsForget();  // no topic comes after the last line
+
   // The index begins on a page of its own.
   PagePrint();
   IndexSort();
@@ -201,14 +414,14 @@ void IndexPrint() {
   FooterClear();  // the index pages carry no page number
 
   for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
-    AreaAddText(AREA_BODY, entry->name);
-    BodyTabTo(INDEX_PAGE_COLUMN);
-    AddNumberField(entry->page);
-    BodyTabTo(INDEX_HELP_COLUMN);
-    AddNumberField(entry->helpNumber);
+    AddIndexRow(entry);
     BodyNewLines(1);
   }
   PagePrint();
+}
+
+const TopicEntry* TopicIndexLast() {
+  return topicIndexTail;
 }
 
 void TopicIndexFree() {
@@ -221,4 +434,5 @@ void TopicIndexFree() {
   topicIndex = nullptr;
   topicIndexTail = nullptr;
   includeWriteError = 0;
+  RepeatsForget();
 }

@@ -9,31 +9,32 @@
 constexpr int TOPIC_NAME_MAX = 45;
 
 struct TopicEntry {
-  int16_t page;                   // manual page when the "*B" line was handled
+  int64_t page;                   // manual page when the "*B" line was handled
   char name[TOPIC_NAME_MAX + 1];  // NUL-terminated
   int16_t helpNumber;
   TopicEntry* next;  // null at the last entry
+  uint64_t line;     // the help file's line of the "*B" line, for warnings
 };
 
 // Head of the list; null while it is empty.
 extern TopicEntry* topicIndex;
+
+// The last entry recorded; null while the list is empty.
+const TopicEntry* TopicIndexLast();
 
 // Records the topic that a "*B" line names, writes its title to the body
 // and its identifier line to the include file. A line shorter than 4
 // characters or without a comma changes nothing.
 void TopicBegin(const char* line);
 
-// Sorts topicIndex by name. The result, including the order it gives to
-// equal names, is that of IndexSortLiteral.
+// Sorts topicIndex by name, moving names, pages and help numbers; the
+// links stay. The result, including the order it gives to equal names, is
+// that of the exchange sort: for each entry P and each entry Q after it,
+// P's and Q's contents are exchanged when P's name compares greater
+// (strcmp). Equal names are never exchanged with each other, but one can
+// pass the other when it is exchanged with a third entry, so the input
+// order of equal names is not kept.
 void IndexSort();
-
-// The exchange sort over the list starting at head: for each entry P and
-// each entry Q after it, when P's name compares greater than Q's, their
-// names, pages and help numbers are exchanged; the links stay. Equal names
-// are never exchanged with each other, but one can pass the other when it
-// is exchanged with a third entry, so the input order of equal names is not
-// kept.
-void IndexSortLiteral(TopicEntry* head);
 
 // Closes the help file and the include file (a failed write of the include
 // file ends the run: "Error writing <name>", status 1), prints the page in

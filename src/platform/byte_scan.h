@@ -7,25 +7,90 @@
 #endif
 
 // Searches in a bounded run of bytes, sixteen at a time where the processor
-// has SSE2. Nothing outside p[0, n) is read.
+// has SSE2. Nothing outside p[0, n) is read: a run of sixteen bytes or more
+// ends with one block that overlaps the one before it (its bytes looked at
+// before match nothing, or the search would have stopped there).
 
-// The index of the first byte of p[0, n) that equals a, b or c; n when
-// there is none.
-inline size_t FindFirstOf3(const char* p, size_t n, char a, char b, char c) {
-  size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
+namespace byte_scan {
+
+// The bytes of a block that match, one bit each.
+template <typename Match>
+inline size_t Find(const char* p, size_t n, Match match) {
+  size_t i = 0;
   for (; i + 16 <= n; i += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i hit =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, va), _mm_cmpeq_epi8(block, vb)),
-                     _mm_cmpeq_epi8(block, vc));
-    if (const int mask = _mm_movemask_epi8(hit))
+    if (const int mask = _mm_movemask_epi8(match(block)))
       return i + static_cast<size_t>(__builtin_ctz(mask));
   }
+  if (i == n) return n;
+  if (n >= 16) {
+    const size_t start = n - 16;
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + start));
+    if (const int mask = _mm_movemask_epi8(match(block)))
+      return start + static_cast<size_t>(__builtin_ctz(mask));
+    return n;
+  }
+  return n + 1;  // fewer than 16 bytes: the caller looks at them one by one
+}
+
+// Bytes at most 0x1F (unsigned): those whose minimum with 0x1F is themselves.
+inline __m128i ControlBytes(__m128i block) {
+  const __m128i limit = _mm_set1_epi8(0x1F);
+  return _mm_cmpeq_epi8(_mm_min_epu8(block, limit), block);
+}
+
+}  // namespace byte_scan
+#endif
+
+// The index of the first byte of p[0, n) that equals a or b or is below
+// 0x20 (a control code, CR or LF); n when there is none.
+inline size_t FindFirstOf2OrControl(const char* p, size_t n, char a, char b) {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+  const size_t found = byte_scan::Find(p, n, [&](__m128i block) {
+    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, va), _mm_cmpeq_epi8(block, vb)),
+                        byte_scan::ControlBytes(block));
+  });
+  if (found <= n) return found;
+#endif
+  for (size_t i = 0; i < n; ++i) {
+    if (p[i] == a || p[i] == b || static_cast<unsigned char>(p[i]) < 0x20) return i;
+  }
+  return n;
+}
+
+// The index of the first byte of p[0, n) below 0x20 (a control code, CR or
+// LF), n when there is none; *sawA and *sawB become true when a or b stands
+// before it (they are never cleared).
+inline size_t FindControlNoting(const char* p, size_t n, char a, char b, bool* sawA, bool* sawB) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+  // The watched bytes of whole blocks before the stop, gathered in
+  // registers and looked at once.
+  __m128i seenA = _mm_setzero_si128(), seenB = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const int control = _mm_movemask_epi8(byte_scan::ControlBytes(block));
+    if (control != 0) {
+      const int before = (1 << __builtin_ctz(control)) - 1;
+      *sawA |= (_mm_movemask_epi8(_mm_or_si128(seenA, _mm_cmpeq_epi8(block, va))) &
+                (_mm_movemask_epi8(seenA) != 0 ? 0xFFFF : before)) != 0;
+      *sawB |= (_mm_movemask_epi8(_mm_or_si128(seenB, _mm_cmpeq_epi8(block, vb))) &
+                (_mm_movemask_epi8(seenB) != 0 ? 0xFFFF : before)) != 0;
+      return i + static_cast<size_t>(__builtin_ctz(control));
+    }
+    seenA = _mm_or_si128(seenA, _mm_cmpeq_epi8(block, va));
+    seenB = _mm_or_si128(seenB, _mm_cmpeq_epi8(block, vb));
+  }
+  *sawA |= _mm_movemask_epi8(seenA) != 0;
+  *sawB |= _mm_movemask_epi8(seenB) != 0;
 #endif
   for (; i < n; ++i) {
-    if (p[i] == a || p[i] == b || p[i] == c) return i;
+    if (static_cast<unsigned char>(p[i]) < 0x20) return i;
+    *sawA |= p[i] == a;
+    *sawB |= p[i] == b;
   }
   return n;
 }
@@ -33,19 +98,36 @@ inline size_t FindFirstOf3(const char* p, size_t n, char a, char b, char c) {
 // The index of the first byte of p[0, n) below 0x20 (a control code, CR or
 // LF); n when there is none.
 inline size_t FindControlByte(const unsigned char* p, size_t n) {
-  size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i limit = _mm_set1_epi8(0x1F);
-  for (; i + 16 <= n; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    // Unsigned: a byte is at most 0x1F when its minimum with 0x1F is itself.
-    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(block, limit), block);
-    if (const int mask = _mm_movemask_epi8(low))
-      return i + static_cast<size_t>(__builtin_ctz(mask));
-  }
+  const size_t found =
+      byte_scan::Find(reinterpret_cast<const char*>(p), n, byte_scan::ControlBytes);
+  if (found <= n) return found;
 #endif
-  for (; i < n; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     if (p[i] < 0x20) return i;
   }
   return n;
+}
+
+// Replaces every byte of p[0, n) that equals from by to.
+inline void ReplaceByte(char* p, size_t n, char from, char to) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 16) {
+    const __m128i vfrom = _mm_set1_epi8(from), vto = _mm_set1_epi8(to);
+    const auto replace = [&](size_t at) {
+      auto* where = reinterpret_cast<__m128i*>(p + at);
+      const __m128i block = _mm_loadu_si128(where);
+      const __m128i hit = _mm_cmpeq_epi8(block, vfrom);
+      _mm_storeu_si128(where, _mm_or_si128(_mm_and_si128(hit, vto), _mm_andnot_si128(hit, block)));
+    };
+    for (; i + 16 <= n; i += 16) replace(i);
+    // The last block overlaps the one before: replacing again changes nothing.
+    if (i < n) replace(n - 16);
+    return;
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == from) p[i] = to;
+  }
 }

@@ -42,7 +42,7 @@ uint16_t KeyRead() {
     const int scan = _getch();
     return static_cast<uint16_t>((scan & 0xFF) << 8 | first);
   }
-  if (first == ESC_CHARACTER) return KEY_CODE_ESC;
+  if (first == ESC_CHARACTER) return KEY_ESC;
   return static_cast<uint16_t>(first & 0xFF);
 }
 

@@ -1,15 +1,56 @@
 #include "platform/dos_text.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/byte_scan.h"
+#include "platform/created_files.h"
+#include "platform/files.h"
 
 namespace {
+
 constexpr size_t BLOCK_SIZE = 1 << 16;
 constexpr int END_OF_TEXT = 0x1A;  // Ctrl-Z
+
+// The help file is read through its descriptor, one system read per
+// refill, so that a line from a pipe is handed out as soon as its end has
+// arrived instead of when a whole block has.
+#ifdef _WIN32
+int OpenForReading(const char* name) {
+  return _open(name, _O_RDONLY | _O_BINARY);
+}
+long ReadSome(int fd, char* buffer, size_t size) {
+  return _read(fd, buffer, static_cast<unsigned>(size));
+}
+void CloseFile(int fd) {
+  _close(fd);
+}
+#else
+int OpenForReading(const char* name) {
+  int fd;
+  do {
+    fd = open(name, O_RDONLY | O_CLOEXEC);  // a FIFO's open waits for a writer
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+long ReadSome(int fd, char* buffer, size_t size) {
+  return read(fd, buffer, size);
+}
+void CloseFile(int fd) {
+  close(fd);
+}
+#endif
+
 }  // namespace
 
 DosTextReader::~DosTextReader() {
@@ -18,37 +59,42 @@ DosTextReader::~DosTextReader() {
 
 bool DosTextReader::Open(const std::string& name) {
   Close();
-  file_ = std::fopen(name.c_str(), "rb");
-  if (file_ == nullptr) return false;
+  fd_ = OpenForReading(name.c_str());
+  if (fd_ < 0) return false;
   block_ = static_cast<char*>(std::malloc(BLOCK_SIZE));
   if (block_ == nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
+    CloseFile(fd_);
+    fd_ = -1;
     errno = ENOMEM;
     return false;
   }
   pos_ = end_ = 0;
-  ended_ = failed_ = false;
+  ended_ = failed_ = cutShort_ = false;
   return true;
 }
 
 void DosTextReader::Close() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (fd_ >= 0) CloseFile(fd_);
   std::free(block_);
-  file_ = nullptr;
+  fd_ = -1;
   block_ = nullptr;
   pos_ = end_ = 0;
 }
 
 bool DosTextReader::Fill() {
-  if (ended_ || file_ == nullptr) return false;
-  end_ = std::fread(block_, 1, BLOCK_SIZE, file_);
+  if (ended_ || fd_ < 0) return false;
+  long n;
+  do {
+    n = ReadSome(fd_, block_, BLOCK_SIZE);
+  } while (n < 0 && errno == EINTR);
   pos_ = 0;
-  if (end_ == 0) {
+  if (n <= 0) {
+    end_ = 0;
     ended_ = true;
-    if (std::ferror(file_)) failed_ = true;
+    failed_ = n < 0;
     return false;
   }
+  end_ = static_cast<size_t>(n);
   return true;
 }
 
@@ -57,6 +103,9 @@ int DosTextReader::Next() {
   int c = static_cast<unsigned char>(block_[pos_++]);
   if (c == END_OF_TEXT) {
     ended_ = true;
+    // Bytes after it in what was read: a Ctrl-Z in the middle of the file,
+    // not the one a DOS editor puts at its end.
+    cutShort_ = pos_ < end_;
     pos_ = end_ = 0;
     return -1;
   }
@@ -73,38 +122,65 @@ int DosTextReader::Next() {
 
 size_t DosTextReader::ReadLine(char* buffer, size_t maxChars) {
   size_t n = 0;
+  holdsNul_ = holdsControl_ = sawWatchedA_ = sawWatchedB_ = false;
   while (n < maxChars) {
     if (pos_ == end_ && !Fill()) break;
-    // Copy the run up to the next LF (with it), CR or Ctrl-Z in one go; CR
-    // and Ctrl-Z take the byte-wise path.
+    // Copy the run up to the next control byte in one go, noting the
+    // watched bytes on the way. An LF is copied with its run and ends the
+    // line; CR and Ctrl-Z take the byte-wise path; a NUL or another control
+    // byte is noted and copied.
     const char* start = block_ + pos_;
     const size_t room = std::min(end_ - pos_, maxChars - n);
-    const size_t stop = FindFirstOf3(start, room, '\n', '\r', static_cast<char>(END_OF_TEXT));
-    // A line end is copied with its run.
-    const size_t run = stop < room && start[stop] == '\n' ? stop + 1 : stop;
+    const size_t stop =
+        FindControlNoting(start, room, watchedA_, watchedB_, &sawWatchedA_, &sawWatchedB_);
+    const char c = stop < room ? start[stop] : '\0';  // none when the run fills the room
+    if (stop < room && c != '\n' && c != '\r' && c != static_cast<char>(END_OF_TEXT)) {
+      if (c == '\0') {
+        holdsNul_ = true;
+      } else {
+        holdsControl_ = true;
+      }
+      std::memcpy(buffer + n, start, stop + 1);
+      n += stop + 1;
+      pos_ += stop + 1;
+      continue;
+    }
+    const size_t run = stop < room && c == '\n' ? stop + 1 : stop;
     std::memcpy(buffer + n, start, run);
     n += run;
     pos_ += run;
     if (run > stop) break;  // the LF
     if (run == room) continue;
-    const int c = Next();
-    if (c < 0) break;
-    buffer[n++] = static_cast<char>(c);
-    if (c == '\n') break;
+    // The common CR LF, both in the block: one LF.
+    if (c == '\r' && pos_ + 1 < end_ && start[stop + 1] == '\n') {
+      buffer[n++] = '\n';
+      pos_ += 2;
+      break;
+    }
+    const int next = Next();
+    if (next < 0) break;
+    buffer[n++] = static_cast<char>(next);
+    // A lone CR is a control byte of the line.
+    if (next == '\r') holdsControl_ = true;
+    if (next == '\n') break;
   }
   buffer[n] = '\0';
   return n;
 }
 
 DosTextWriter::~DosTextWriter() {
+  CreatedFileDetach(&file_);
   if (file_ != nullptr) std::fclose(file_);
 }
 
 bool DosTextWriter::Create(const std::string& name) {
   if (file_ != nullptr) std::fclose(file_);
-  file_ = std::fopen(name.c_str(), "wb");
+  bool created;
+  file_ = FileCreate(name, &created);
   failed_ = false;
-  return file_ != nullptr;
+  if (file_ == nullptr) return false;
+  if (created) CreatedFileRecord(name.c_str(), &file_);
+  return true;
 }
 
 void DosTextWriter::Write(const char* text, size_t length) {
@@ -120,6 +196,20 @@ void DosTextWriter::Write(const char* text, size_t length) {
     if (std::fwrite("\r\n", 1, 2, file_) != 2) failed_ = true;
     text = lf + 1;
   }
+}
+
+void DosTextWriter::WriteLine(const char* text, size_t n) {
+  if (file_ == nullptr) return;
+  char line[256];
+  if (n + 2 > sizeof line) {
+    Write(text, n);
+    Write("\n", 1);
+    return;
+  }
+  std::memcpy(line, text, n);
+  line[n] = '\r';
+  line[n + 1] = '\n';
+  if (std::fwrite(line, 1, n + 2, file_) != n + 2) failed_ = true;
 }
 
 void DosTextWriter::Write(const char* text) {

@@ -6,7 +6,8 @@
 
 // DOS text files. Reading: CR LF becomes LF, a lone CR stays, and the byte
 // 0x1A ends the input. Writing: every LF goes out as CR LF. Both work on
-// binary streams, so every platform reads and writes the same bytes.
+// the bytes as stored (binary mode), so every platform reads and writes
+// the same bytes.
 
 class DosTextReader {
  public:
@@ -17,32 +18,58 @@ class DosTextReader {
 
   // False when the file cannot be opened; errno tells why.
   bool Open(const std::string& name);
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
 
   // Reads the next line into buffer: its characters up to and including
   // the LF, but at most maxChars of them (counted after the CR LF
   // translation), then a NUL. buffer holds maxChars + 1 bytes. Returns the
   // number of characters stored; 0 at the end of the input or on a read
-  // error (see Failed).
+  // error (see Failed). The line is returned as soon as its end has
+  // arrived: from a pipe or a terminal, ReadLine waits only for the bytes
+  // of this line, never for a whole block.
   size_t ReadLine(char* buffer, size_t maxChars);
 
   // True when a read failed for a reason other than the end of the file.
   bool Failed() const { return failed_; }
 
+  // True once a 0x1A has ended the input with more bytes behind it (in the
+  // block read so far): the file was cut short, not merely ended.
+  bool CutShort() const { return cutShort_; }
+
+  // What the line the last ReadLine stored holds: a NUL byte; a control
+  // byte other than its LF and NUL; the two watched bytes (found in the
+  // same pass as the line's end, so that a caller need not look again).
+  bool HoldsNul() const { return holdsNul_; }
+  bool HoldsControl() const { return holdsControl_; }
+  bool HoldsWatchedA() const { return sawWatchedA_; }
+  bool HoldsWatchedB() const { return sawWatchedB_; }
+  void Watch(char a, char b) {
+    watchedA_ = a;
+    watchedB_ = b;
+  }
+
   void Close();
 
  private:
-  // Refills the block buffer; false at the end of the file or on an error.
+  // Refills the block buffer with what one read returns, however little;
+  // false at the end of the file or on an error.
   bool Fill();
   // The next byte after CR LF translation, or -1 at the end of the input.
   int Next();
 
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   char* block_ = nullptr;
   size_t pos_ = 0;
   size_t end_ = 0;
   bool ended_ = false;  // 0x1A, end of file or error met
   bool failed_ = false;
+  bool cutShort_ = false;
+  bool holdsNul_ = false;
+  bool holdsControl_ = false;
+  char watchedA_ = '\n';  // none: an LF always ends the run first
+  char watchedB_ = '\n';
+  bool sawWatchedA_ = false;
+  bool sawWatchedB_ = false;
 };
 
 class DosTextWriter {
@@ -53,12 +80,16 @@ class DosTextWriter {
   ~DosTextWriter();
 
   // Creates or truncates the file; false when it cannot; errno tells why.
+  // A file this makes is recorded as made by the run (created_files.h), so
+  // a failed run removes it.
   bool Create(const std::string& name);
   bool IsOpen() const { return file_ != nullptr; }
 
   // Writes text, every LF as CR LF.
   void Write(const char* text, size_t length);
   void Write(const char* text);
+  // Writes n bytes that hold no LF and then CR LF, in one write.
+  void WriteLine(const char* text, size_t n);
 
   // True once a write has failed.
   bool Failed() const;

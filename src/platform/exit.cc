@@ -2,11 +2,12 @@
 
 #include <cstdlib>
 
+#include "platform/created_files.h"
 #include "platform/exit_signals.h"
 
 namespace {
 
-void (*restoreHook)() = nullptr;
+void (*volatile restoreHook)() = nullptr;  // read by the signal handlers
 bool handlersInstalled = false;
 
 void RunHookAtExit() {
@@ -17,17 +18,24 @@ void RunHookAtExit() {
 
 void PlatformSetRestoreHook(void (*hook)()) {
   restoreHook = hook;
-  if (hook == nullptr || handlersInstalled) return;
+  if (hook != nullptr) PlatformCatchExits();
+}
+
+void PlatformCatchExits() {
+  if (handlersInstalled) return;
   handlersInstalled = true;
   std::atexit(RunHookAtExit);
   PlatformCatchEndingSignals();
 }
 
 void PlatformRunRestoreHook() {
-  if (restoreHook != nullptr) restoreHook();
+  void (*hook)() = restoreHook;
+  if (hook != nullptr) hook();
 }
 
 void PlatformExit(int status) {
+  // A failed run leaves none of the files it made.
+  if (status != 0) CreatedFilesRemove();
 #ifdef QUILLO_EXIT_THROWS
   throw PlatformExitSignal{status};
 #else

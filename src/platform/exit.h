@@ -21,5 +21,10 @@ struct PlatformExitSignal {
 // registering again replaces it. A null hook removes it.
 void PlatformSetRestoreHook(void (*hook)());
 
+// Installs, once, the exit handler and the handlers of the ending signals
+// that run the restore hook and remove the files the run made
+// (created_files.h). Registering a hook or recording a file does it.
+void PlatformCatchExits();
+
 // Runs the restore hook now, if there is one (idempotent hooks only).
 void PlatformRunRestoreHook();

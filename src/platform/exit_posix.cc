@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "platform/created_files.h"
 #include "platform/exit.h"
 #include "platform/exit_signals.h"
 
@@ -18,6 +19,7 @@ constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,  
 // Puts the terminal back, then lets the signal end the process as it would
 // have (status 128 + n). Async-signal-safe calls only.
 void OnSignal(int signal) {
+  CreatedFilesUnlink();
   PlatformRunRestoreHook();
   struct sigaction action = {};
   action.sa_handler = SIG_DFL;

@@ -9,12 +9,16 @@
 #include <csignal>
 #include <initializer_list>
 
+#include "platform/created_files.h"
 #include "platform/exit.h"
 #include "platform/exit_signals.h"
 
 namespace {
 
 void OnSignal(int signal) {
+  // Windows removes no file that is still open: a file the run is writing
+  // stays behind here.
+  CreatedFilesUnlink();
   PlatformRunRestoreHook();
   std::signal(signal, SIG_DFL);
   std::raise(signal);

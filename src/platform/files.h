@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
-// File services that stand in for DOS's.
+// File services: devices told from files, deleting, creating and comparing
+// files, the parts of a path and the program's own directory; one
+// implementation per system (files_posix.cc, files_win.cc).
 
 // True when the open stream is a character device (a printer port, a
 // terminal, the null device).
@@ -17,15 +19,49 @@ void DeleteRegularFile(const std::string& name);
 // True when both names denote the same existing file (links followed).
 bool SameExistingFile(const std::string& a, const std::string& b);
 
+// True when both names denote the same file, whether or not it exists yet:
+// the same existing file, or two names whose directories are the same
+// existing directory (links followed) and whose last parts are equal
+// (equal ignoring case on Windows). A symbolic link that leads nowhere
+// counts as the name it leads to, since writing through it creates that.
+// "out.h", "./out.h" and "../dir/out.h" are one file even before it is
+// made.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Opens name for writing in binary mode: a new file when none exists (its
+// mode that of a plain create), else the existing one truncated (a device,
+// a fifo, a file behind a symbolic link). *created tells whether this call
+// made a new file. Null when it cannot; errno tells why.
+std::FILE* FileCreate(const std::string& name, bool* created);
+
+// Creates a new, empty file in the directory of target for writing in
+// binary mode, under a name no other process can have taken or linked
+// first, and gives it the mode a plain create of target would give. Its
+// name goes to *temporaryName. Null when it cannot; errno tells why.
+std::FILE* TemporaryCreateBeside(const std::string& target, std::string* temporaryName);
+
 // True when name exists (links followed) and is a regular file.
 bool IsRegularFile(const std::string& name);
 
 // True when name exists (links followed).
 bool FileExists(const std::string& name);
 
+// True when name exists (links followed) and is a character device.
+bool IsCharacterDevice(const std::string& name);
+
+// The name that writing to name reaches: name itself, or, when name is a
+// symbolic link (or a chain of them), the name the last link gives, taken
+// from that link's directory when it is relative; a link that leads
+// nowhere gives the name it leads to, which writing through it creates.
+std::string NameWrittenThrough(const std::string& name);
+
 // True for a character that separates the parts of a path: "/" here;
 // "\\", "/" and ":" on Windows.
 bool IsPathSeparator(char c);
+
+// The directory part of path, up to and with its last separator; empty
+// when the path has none (the current directory).
+std::string PathDirectory(const std::string& path);
 
 // The extension of path with its leading dot, taken from the last dot of
 // the name part (after the last separator), even when that dot is the

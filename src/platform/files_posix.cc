@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,94 @@ bool IsPathSeparator(char c) {
   return c == '/';
 }
 
+namespace {
+
+// Links followed at most this deep, as the system itself does.
+constexpr int LINK_DEPTH_MAX = 40;
+
+// Both names in one existing directory under the same last part.
+bool SameDirectoryAndName(const std::string& a, const std::string& b) {
+  const std::string directoryA = PathDirectory(a);
+  const std::string directoryB = PathDirectory(b);
+  if (a.substr(directoryA.size()) != b.substr(directoryB.size())) return false;
+  return SameExistingFile(directoryA.empty() ? "." : directoryA,
+                          directoryB.empty() ? "." : directoryB);
+}
+
+mode_t CreateMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// A stream for writing on fd, a file this process has just made under
+// name, first given the mode of a plain create when asked. When the stream
+// cannot be made, the file goes again and errno tells why.
+std::FILE* StreamOfNewFile(int fd, const std::string& name, bool giveCreateMode) {
+  const bool moded = !giveCreateMode || fchmod(fd, CreateMode()) == 0;
+  std::FILE* file = moded ? fdopen(fd, "wb") : nullptr;
+  if (file != nullptr) return file;
+  const int error = errno;
+  close(fd);
+  unlink(name.c_str());
+  errno = error;
+  return nullptr;
+}
+
+}  // namespace
+
+bool IsCharacterDevice(const std::string& name) {
+  struct stat info;
+  return stat(name.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+std::string NameWrittenThrough(const std::string& name) {
+  std::string current = name;
+  for (int depth = 0; depth < LINK_DEPTH_MAX; ++depth) {
+    struct stat info;
+    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::vector<char> buffer(static_cast<size_t>(info.st_size) + 2);
+    const ssize_t n = readlink(current.c_str(), buffer.data(), buffer.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return current;
+    const std::string target(buffer.data(), static_cast<size_t>(n));
+    current = target[0] == '/' ? target : PathDirectory(current) + target;
+  }
+  return current;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (SameExistingFile(a, b)) return true;
+  const std::string writtenA = NameWrittenThrough(a);
+  const std::string writtenB = NameWrittenThrough(b);
+  // An existing file is never the same as one that does not exist yet.
+  if (FileExists(writtenA) || FileExists(writtenB)) return false;
+  return SameDirectoryAndName(writtenA, writtenB);
+}
+
+std::FILE* FileCreate(const std::string& name, bool* created) {
+  *created = false;
+  // O_EXCL also refuses a symbolic link, dangling or not: what lies behind
+  // one is written through, never recorded as made here.
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno != EEXIST) return nullptr;
+    return std::fopen(name.c_str(), "wb");
+  }
+  std::FILE* file = StreamOfNewFile(fd, name, false);
+  *created = file != nullptr;
+  return file;
+}
+
+std::FILE* TemporaryCreateBeside(const std::string& target, std::string* temporaryName) {
+  std::string pattern = PathDirectory(target) + ".quillo-XXXXXX";
+  const int fd = mkstemp(&pattern[0]);
+  if (fd < 0) return nullptr;
+  // mkstemp makes it for its owner alone.
+  std::FILE* file = StreamOfNewFile(fd, pattern, true);
+  if (file != nullptr) *temporaryName = pattern;
+  return file;
+}
+
 std::string ProgramDirectory(const char* argv0) {
   std::string path;
   std::vector<char> buffer(4096);
@@ -50,9 +141,5 @@ std::string ProgramDirectory(const char* argv0) {
     buffer.resize(buffer.size() * 2);
   }
   if (path.empty() && argv0 != nullptr) path = argv0;
-  size_t cut = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsPathSeparator(path[i])) cut = i + 1;
-  }
-  return path.substr(0, cut);
+  return PathDirectory(path);
 }

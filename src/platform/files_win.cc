@@ -9,13 +9,17 @@
 // "C:\\TEMP\\NUL.DOC"), and such a name looks like an ordinary file to
 // GetFileAttributes. Nothing here ever deletes one or takes it for a file.
 
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/c_strings.h"
 #include "platform/files.h"
 
 namespace {
@@ -47,14 +51,10 @@ class QueryHandle {
   HANDLE handle_;
 };
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   }
   return true;
 }
@@ -83,10 +83,7 @@ std::string FullPath(const std::string& name) {
 // colon ending the name ("PRN:") belongs to the device name.
 bool IsReservedName(std::string path) {
   if (!path.empty() && path.back() == ':') path.pop_back();
-  size_t start = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsPathSeparator(path[i])) start = i + 1;
-  }
+  const size_t start = PathDirectory(path).size();
   std::string base = path.substr(start, path.find('.', start) - start);
   while (!base.empty() && base.back() == ' ') base.pop_back();
   for (const char* name : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
@@ -154,6 +151,20 @@ std::string ModuleFileName() {
   return NarrowFileName(shortPath);
 }
 
+// Makes name, which must not exist yet, for writing in binary mode (the
+// mode of a plain create). Null when it cannot (errno EEXIST: it exists).
+std::FILE* NewFileCreate(const std::string& name) {
+  const int fd =
+      _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = _fdopen(fd, "wb");
+  if (file == nullptr) {
+    _close(fd);
+    DeleteFileA(name.c_str());
+  }
+  return file;
+}
+
 }  // namespace
 
 bool StreamIsCharDevice(std::FILE* stream) {
@@ -184,6 +195,68 @@ bool SameExistingFile(const std::string& a, const std::string& b) {
          infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
 }
 
+bool IsCharacterDevice(const std::string& name) {
+  return IsDeviceName(name);
+}
+
+// Symbolic links on Windows need rights few users have: a name is taken as
+// it stands.
+std::string NameWrittenThrough(const std::string& name) {
+  return name;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (SameExistingFile(a, b)) return true;
+  if (IsDeviceName(a) || IsDeviceName(b) || FileExists(a) || FileExists(b)) return false;
+  // Neither exists yet: the same directory and the same name in it. The
+  // full paths settle "C:name", "." and ".." first.
+  const std::string fullA = FullPath(a);
+  const std::string fullB = FullPath(b);
+  if (fullA.empty() || fullB.empty()) return false;
+  const std::string directoryA = PathDirectory(fullA);
+  const std::string directoryB = PathDirectory(fullB);
+  if (!EqualIgnoringCase(fullA.substr(directoryA.size()), fullB.substr(directoryB.size()))) {
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION infoA, infoB;
+  return QueryHandle(directoryA, true).OnDisk(&infoA) &&
+         QueryHandle(directoryB, true).OnDisk(&infoB) &&
+         infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
+         infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
+}
+
+std::FILE* FileCreate(const std::string& name, bool* created) {
+  *created = false;
+  if (!IsDeviceName(name)) {
+    std::FILE* file = NewFileCreate(name);
+    if (file != nullptr) {
+      *created = true;
+      return file;
+    }
+    if (errno != EEXIST) return nullptr;
+  }
+  return std::fopen(name.c_str(), "wb");
+}
+
+std::FILE* TemporaryCreateBeside(const std::string& target, std::string* temporaryName) {
+  const std::string directory = PathDirectory(target);
+  // _O_EXCL makes a name that another process took first fail; the next
+  // number is tried then.
+  const unsigned long stamp = GetCurrentProcessId() * 7919ul + GetTickCount();
+  for (unsigned long attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = directory + ".quillo-" + std::to_string(stamp + attempt);
+    std::FILE* file = NewFileCreate(name);
+    if (file == nullptr) {
+      if (errno == EEXIST) continue;
+      return nullptr;
+    }
+    *temporaryName = name;
+    return file;
+  }
+  errno = EEXIST;
+  return nullptr;
+}
+
 bool IsRegularFile(const std::string& name) {
   if (IsDeviceName(name)) return false;
   BY_HANDLE_FILE_INFORMATION info;
@@ -207,11 +280,12 @@ bool IsPathSeparator(char c) {
 std::string ProgramDirectory(const char* argv0) {
   std::string path = ModuleFileName();
   if (path.empty() && argv0 != nullptr) path = argv0;
-  // The directory ends at the last backslash or slash; a drive's colon
-  // alone ("C:QUILLO.EXE") names no directory.
-  size_t cut = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (path[i] == '\\' || path[i] == '/') cut = i + 1;
+  // The directory ends at the last backslash or slash: a part that ends in
+  // a colon (the drive of "C:QUILLO.EXE") names no directory of its own,
+  // and the directory is the one in front of it.
+  std::string directory = PathDirectory(path);
+  while (!directory.empty() && directory.back() == ':') {
+    directory = PathDirectory(directory.substr(0, directory.size() - 1));
   }
-  return path.substr(0, cut);
+  return directory;
 }

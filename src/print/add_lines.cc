@@ -1,5 +1,6 @@
 #include "print/add_lines.h"
 
+#include <cstring>
 #include <string>
 
 #include "print/area.h"
@@ -7,9 +8,9 @@
 #include "print/printer_state.h"
 
 namespace {
-void AreaAddJustified(int area, const char* text, JustifyFn justify) {
+void AreaAddJustified(int area, const char* text, size_t n, JustifyFn justify) {
   AreaMakeRoom(area);
-  AreaAppendText(area, text);
+  AreaAppendBytes(area, text, n);
   AreaJustify(area, justify);
   AreaNewLine(area, AT_END);
 }
@@ -43,13 +44,16 @@ void AreaAddText(int area, const char* text) {
 }
 
 void AreaAddLine(int area, const char* text) {
-  AreaAddJustified(area, text, JustifyLeft);
+  AreaAddJustified(area, text, std::strlen(text), JustifyLeft);
+}
+void AreaAddLineBytes(int area, const char* text, size_t n) {
+  AreaAddJustified(area, text, n, JustifyLeft);
 }
 void AreaAddLineRight(int area, const char* text) {
-  AreaAddJustified(area, text, JustifyRight);
+  AreaAddJustified(area, text, std::strlen(text), JustifyRight);
 }
 void AreaAddLineCentred(int area, const char* text) {
-  AreaAddJustified(area, text, JustifyCentre);
+  AreaAddJustified(area, text, std::strlen(text), JustifyCentre);
 }
 
 void BodyNewLines(int16_t count) {
@@ -65,8 +69,19 @@ uint16_t BodyColumn() {
 void BodyTabTo(uint16_t column) {
   const uint16_t k = BodyColumn();
   if (k < column && column < static_cast<uint16_t>(printerState.lineWidth)) {
-    // Built to the length needed, so no column can overrun it.
-    const std::string blanks(column - k, ' ');
-    AreaAddText(AREA_BODY, blanks.c_str());
+    // Built to the length needed, so no column can overrun it; the common
+    // short run needs no allocation.
+    const size_t count = column - k;
+    char local[128];
+    std::string large;
+    char* blanks = local;
+    if (count >= sizeof local) {
+      large.resize(count);
+      blanks = &large[0];
+    }
+    std::memset(blanks, ' ', count);
+    blanks[count] = '\0';
+    AreaMakeRoom(AREA_BODY);
+    AreaAppendBytes(AREA_BODY, blanks, count);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Adding text and lines to a page. Each operation first makes room: an
@@ -8,6 +9,8 @@
 void AreaMakeRoom(int area);
 void AreaAddText(int area, const char* text);
 void AreaAddLine(int area, const char* text);
+// AreaAddLine of a text whose length (its strlen) the caller knows.
+void AreaAddLineBytes(int area, const char* text, size_t n);
 void AreaAddLineRight(int area, const char* text);
 void AreaAddLineCentred(int area, const char* text);
 void BodyNewLines(int16_t count);

@@ -1,5 +1,6 @@
 #include "print/area.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -47,35 +48,56 @@ uint16_t LineWidth() {
 // storage. There are never more than the areas held at once.
 LineNode* freeLines = nullptr;
 
-// Makes the line's storage hold at least size bytes, keeping its contents.
+// A stored text begins this many bytes into its line's storage, so that a
+// left margin up to this wide is put in front of it without moving it.
+constexpr size_t HEADROOM = 16;
+
+// Makes the line's storage hold at least size bytes from where its text
+// begins (HEADROOM for a line without text), keeping its contents.
 void Reserve(LineNode* line, size_t size) {
-  if (line->capacity >= size) return;
+  const size_t offset =
+      line->text != nullptr ? static_cast<size_t>(line->text - line->storage) : HEADROOM;
+  if (line->capacity >= offset + size) return;
   size_t capacity = line->capacity != 0 ? line->capacity : 128;
-  while (capacity < size) capacity *= 2;
+  while (capacity < offset + size) capacity *= 2;
   line->storage = static_cast<char*>(PrinterRealloc(line->storage, capacity));
   line->capacity = capacity;
-  if (line->text != nullptr) line->text = line->storage;
+  if (line->text != nullptr) line->text = line->storage + offset;
 }
 
 // Stores the first lineWidth - 1 bytes of text and the truncation marker;
 // the line's length becomes lineWidth.
-void StoreCut(LineNode* line, const char* text) {
+void StoreCut(LineNode* line, const char* text, size_t n) {
   const uint16_t width = LineWidth();
   const size_t keep = width == 0 ? 0 : width - 1u;
+  printerState.textBytesCut += n - keep;
+  line->markerEnds = true;
   Reserve(line, keep + 2);
-  std::memcpy(line->storage, text, keep);
-  line->storage[keep] = TRUNCATION_MARKER;
-  line->storage[keep + 1] = '\0';
-  line->text = line->storage;
+  char* stored = line->storage + HEADROOM;
+  std::memcpy(stored, text, keep);
+  stored[keep] = TRUNCATION_MARKER;
+  stored[keep + 1] = '\0';
+  line->text = stored;
   line->length = width;
+  line->bytes = static_cast<uint16_t>(keep + 1);
 }
 
 // Stores a copy of the n bytes of text.
 void StoreCopy(LineNode* line, const char* text, size_t n) {
   Reserve(line, n + 1);
-  std::memcpy(line->storage, text, n + 1);
-  line->text = line->storage;
+  char* stored = line->storage + HEADROOM;
+  std::memcpy(stored, text, n + 1);
+  line->text = stored;
   line->length = static_cast<uint16_t>(n);
+  line->bytes = static_cast<uint16_t>(n);
+  line->markerEnds = false;
+}
+
+// How many bytes of a text JustifyLeft keeps behind the margin: at most
+// width - margin, counted in bytes, control codes included.
+size_t LeftKept(uint16_t width, uint16_t margin, size_t textLength) {
+  const size_t limit = width > margin ? width - margin : 0;
+  return textLength < limit ? textLength : limit;
 }
 
 // The buffer the justification routines write into; it then changes places
@@ -113,9 +135,8 @@ void AreaSet(int area, LineNode* last, LineNode* first) {
 }
 
 void AreaNewLine(int area, int position) {
-  if (AnchorOf(area) == nullptr || (position != AT_END && position != AT_FRONT)) return;
-  LineNode *last, *first;
-  AreaGet(area, &last, &first);
+  AreaAnchor* anchor = AnchorOf(area);
+  if (anchor == nullptr || (position != AT_END && position != AT_FRONT)) return;
   LineNode* line = freeLines;
   if (line != nullptr) {
     freeLines = line->next;
@@ -124,39 +145,39 @@ void AreaNewLine(int area, int position) {
     line = static_cast<LineNode*>(PrinterAllocZero(sizeof(LineNode)));
   }
   if (position == AT_END) {
-    if (last == nullptr) {
-      first = line;
+    line->prev = anchor->last;
+    if (anchor->last == nullptr) {
+      anchor->first = line;
     } else {
-      last->next = line;
-      line->prev = last;
+      anchor->last->next = line;
     }
-    last = line;
+    anchor->last = line;
   } else {
-    if (first == nullptr) {
-      last = line;
+    line->next = anchor->first;
+    if (anchor->first == nullptr) {
+      anchor->last = line;
     } else {
-      line->next = first;
-      first->prev = line;
+      anchor->first->prev = line;
     }
-    first = line;
+    anchor->first = line;
   }
-  AreaSet(area, last, first);
+  // As AreaSet counts it: both links are present now.
+  ++*CountOf(area);
 }
 
 void AreaClear(int area) {
-  LineNode *last, *first;
-  AreaGet(area, &last, &first);
-  if (first == nullptr) return;
-  LineNode* line = first;
-  while (line->next != nullptr) line = line->next;
-  while (line != nullptr) {
-    LineNode* prev = line->prev;
+  AreaAnchor* anchor = AnchorOf(area);
+  if (anchor == nullptr || anchor->first == nullptr) return;
+  for (LineNode* line = anchor->first; line != nullptr;) {
+    LineNode* next = line->next;
     line->length = 0;
+    line->bytes = 0;
+    line->markerEnds = false;
     line->text = nullptr;
     line->prev = nullptr;
     line->next = freeLines;
     freeLines = line;
-    line = prev;
+    line = next;
   }
   AreaSet(area, nullptr, nullptr);
 }
@@ -174,9 +195,11 @@ void AreaPoolRelease() {
 }
 
 void AreaAppendText(int area, const char* text) {
-  if (AnchorOf(area) == nullptr) return;
-  const size_t n = std::strlen(text);
-  if (n == 0) return;
+  AreaAppendBytes(area, text, std::strlen(text));
+}
+
+void AreaAppendBytes(int area, const char* text, size_t n) {
+  if (n == 0 || AnchorOf(area) == nullptr) return;
   LineNode *line, *first;
   AreaGet(area, &line, &first);
   // The current line's length and the text's, counted in 16 bits.
@@ -186,7 +209,7 @@ void AreaAppendText(int area, const char* text) {
   }
   if (line->text == nullptr) {
     if (n > LineWidth()) {
-      StoreCut(line, text);
+      StoreCut(line, text, n);
     } else {
       StoreCopy(line, text, n);
     }
@@ -195,6 +218,7 @@ void AreaAppendText(int area, const char* text) {
   Reserve(line, line->length + n + 1);
   std::memcpy(line->text + line->length, text, n + 1);
   line->length = static_cast<uint16_t>(line->length + n);
+  line->bytes = line->length;
 }
 
 void AreaInsertLine(int area, const char* text) {
@@ -206,10 +230,16 @@ void AreaInsertLine(int area, const char* text) {
   AreaGet(area, &last, &line);
   // Cut at n >= lineWidth, one byte earlier than AreaAppendText.
   if (n + 1 > LineWidth()) {
-    StoreCut(line, text);
+    StoreCut(line, text, n);
   } else {
     StoreCopy(line, text, n);
   }
+}
+
+void AreaForEachLine(int area, void (*routine)(const LineNode* line)) {
+  LineNode *last, *line;
+  AreaGet(area, &last, &line);
+  for (; line != nullptr; line = line->next) routine(line);
 }
 
 void AreaForEach(int area, void (*routine)(const char* text)) {
@@ -225,10 +255,30 @@ void AreaJustify(int area, JustifyFn routine) {
   LineNode *line, *first;
   AreaGet(area, &line, &first);
   if (line == nullptr || line->text == nullptr) return;
-  const size_t textLength = std::strlen(line->text);
+  const size_t textLength = line->bytes;
   const uint16_t width = LineWidth();
-  const auto pageWidth = static_cast<uint16_t>(printerState.pageWidth);
   const auto margin = static_cast<uint16_t>(printerState.leftMargin);
+  if (routine == JustifyLeft) {
+    // The text JustifyLeft drops is counted (a truncation marker among it
+    // is not text).
+    const size_t kept = LeftKept(width, margin, textLength);
+    if (kept < textLength) {
+      printerState.textBytesCut += textLength - kept - (line->markerEnds ? 1 : 0);
+    }
+    // The margin goes into the room in front of the text, which stays
+    // where it is: the bytes JustifyLeft writes, without a copy.
+    if (static_cast<size_t>(line->text - line->storage) >= (margin + 7u) / 8 * 8) {
+      // Eight blanks at a time, ending where the text begins.
+      for (size_t done = 0; done < margin; done += 8) {
+        std::memcpy(line->text - done - 8, "        ", 8);
+      }
+      line->text -= margin;
+      line->text[margin + kept] = '\0';
+      line->bytes = static_cast<uint16_t>(margin + kept);
+      return;
+    }
+  }
+  const auto pageWidth = static_cast<uint16_t>(printerState.pageWidth);
   // Room for the widest result any routine can write: the margin or the
   // right-justification blanks (at most the width) ahead of the whole text.
   const size_t room = (width > pageWidth ? width : pageWidth) + margin + textLength + 1;
@@ -238,13 +288,14 @@ void AreaJustify(int area, JustifyFn routine) {
   std::swap(line->storage, justifyBuffer);
   std::swap(line->capacity, justifyCapacity);
   line->text = line->storage;
+  line->bytes = static_cast<uint16_t>(std::strlen(line->text));
 }
 
 char* JustifyLeft(uint16_t width, const char* source, char* destination) {
   const auto margin = static_cast<uint16_t>(printerState.leftMargin);
   std::memset(destination, ' ', margin);
   // The limit counts bytes, control codes included; the rest is dropped.
-  const size_t limit = width > margin ? width - margin : 0;
+  const size_t limit = LeftKept(width, margin, SIZE_MAX);
   const void* end = std::memchr(source, '\0', limit);
   const size_t n =
       end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - source) : limit;

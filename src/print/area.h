@@ -19,7 +19,7 @@ extern const char BLANK_LINE_TEXT[];
 
 struct LineNode {
   uint16_t length;  // bytes of text as stored, control codes included
-  char* text;       // the line's text: storage, or null for an empty line
+  char* text;       // the line's text, in storage, or null for an empty line
   LineNode* next;
   LineNode* prev;
   // The line's own buffer, kept when the line is emptied and reused by the
@@ -27,6 +27,10 @@ struct LineNode {
   // allocation per line.
   char* storage;
   size_t capacity;  // bytes of storage
+  bool markerEnds;  // the text was cut and ends in TRUNCATION_MARKER
+  // Bytes of text as it stands now (the margin of a justified line
+  // included), so that it is never measured again.
+  uint16_t bytes;
 };
 
 struct AreaAnchor {
@@ -53,6 +57,10 @@ void AreaClear(int area);
 void AreaAppendText(int area, const char* text);
 void AreaInsertLine(int area, const char* text);
 void AreaForEach(int area, void (*routine)(const char* text));
+// The same, handing each line with its text and the text's bytes.
+void AreaForEachLine(int area, void (*routine)(const LineNode* line));
+// AreaAppendText of a text of n bytes (n = its strlen).
+void AreaAppendBytes(int area, const char* text, size_t n);
 void AreaJustify(int area, JustifyFn routine);
 
 char* JustifyLeft(uint16_t width, const char* source, char* destination);

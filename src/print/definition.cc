@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/files.h"
+
 PrinterDefinition printerDefinition;
 
 namespace {
@@ -50,10 +52,7 @@ void DefinitionEncode(const PrinterDefinition& definition, uint8_t* image) {
 
 bool DefinitionLengthsValid(const PrinterDefinition& definition) {
   for (const CodePair& pair : definition.codePairs) {
-    if (pair.onLength < 0 || pair.onLength > static_cast<int>(SEQUENCE_MAX) || pair.offLength < 0 ||
-        pair.offLength > static_cast<int>(SEQUENCE_MAX)) {
-      return false;
-    }
+    if (!SequenceLengthValid(pair.onLength) || !SequenceLengthValid(pair.offLength)) return false;
   }
   return true;
 }
@@ -63,4 +62,23 @@ uint8_t DefinitionEntryCode(int entry) {
     if (entry != 0 && CONTROL_MAP[code] == entry) return static_cast<uint8_t>(code);
   }
   return 0;
+}
+
+const char* DefinitionFileName(const char* printer) {
+  switch (printer[0]) {
+    case 'E':
+      return "EPSON.PRT";
+    case 'H':
+      return "HPLJSII.PRT";
+    default:
+      return "IBMPRO.PRT";
+  }
+}
+
+std::string DefinitionPath(const std::string& programDirectory, const char* fileName) {
+  std::string own = programDirectory + fileName;
+  if (FileExists(own)) return own;
+  std::string shared = programDirectory + "../share/quillo/" + fileName;
+  if (FileExists(shared)) return shared;
+  return own;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The printer definition file: 1012 bytes, little-endian.
 //
@@ -48,7 +49,13 @@ void DefinitionDecode(const uint8_t* image, PrinterDefinition* definition);
 // DefinitionDecode, unused sequence bytes included.
 void DefinitionEncode(const PrinterDefinition& definition, uint8_t* image);
 
-// True when every on- and off-length lies within 0 to SEQUENCE_MAX.
+// True when a sequence length lies within 0 to SEQUENCE_MAX: a longer one
+// would send bytes from beyond its field.
+inline bool SequenceLengthValid(int16_t length) {
+  return length >= 0 && length <= static_cast<int>(SEQUENCE_MAX);
+}
+
+// True when every on- and off-length is valid.
 bool DefinitionLengthsValid(const PrinterDefinition& definition);
 
 // The control code that reaches entry n (1 to 14); 0 for any other n.
@@ -56,3 +63,13 @@ uint8_t DefinitionEntryCode(int entry);
 
 // The definition loaded by PrinterLoad.
 extern PrinterDefinition printerDefinition;
+
+// The printer definition file that the printer argument selects: its first
+// character, case-sensitive ('E' Epson, 'H' HP LaserJet, anything else
+// IBM Proprinter).
+const char* DefinitionFileName(const char* printer);
+
+// Where the definition file is looked for: the program's own directory,
+// then ../share/quillo/ beside it. When neither holds the file, the path in
+// the program's own directory (so that the message names it).
+std::string DefinitionPath(const std::string& programDirectory, const char* fileName);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/byte_scan.h"
+#include "print/area.h"
 #include "print/definition.h"
 #include "print/output.h"
 #include "print/printer_state.h"
@@ -36,18 +37,26 @@ void SendControl(uint8_t code) {
 }
 
 void EmitBodyLine(const char* text) {
-  if (text != nullptr) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    const unsigned char* end = p + std::strlen(text);
-    while (p < end) {
-      // Printable bytes (0x20 to 0xFF) go out as one run.
-      const size_t run = FindControlByte(p, static_cast<size_t>(end - p));
-      OutputBytes(p, run);
-      p += run;
-      if (p == end) break;
-      if (*p != '\r' && *p != '\n') SendControl(*p);
-      ++p;
-    }
+  EmitBodyBytes(text, text != nullptr ? std::strlen(text) : 0);
+}
+
+void EmitBodyNode(const LineNode* line) {
+  EmitBodyBytes(line->text, line->text != nullptr ? line->bytes : 0);
+}
+
+void EmitBodyBytes(const char* text, size_t n) {
+  // The line feed that ends most lines is skipped like any other.
+  if (n != 0 && text[n - 1] == '\n') --n;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* end = p + n;
+  while (p < end) {
+    // Printable bytes (0x20 to 0xFF) go out as one run.
+    const size_t run = FindControlByte(p, static_cast<size_t>(end - p));
+    OutputBytes(p, run);
+    p += run;
+    if (p == end) break;
+    if (*p != '\r' && *p != '\n') SendControl(*p);
+    ++p;
   }
   ++printerState.printedLines;
   if (printerState.printedLines != printerState.pageLength) OutputLineEnd();

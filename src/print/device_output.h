@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+struct LineNode;
 
 // Writes one control code: the bare byte to a plain file; to a device, the
 // on- or off-sequence of its definition entry, in turn.
@@ -9,6 +12,9 @@ void SendControl(uint8_t code);
 // Writes one body line with its control codes translated, then CR LF
 // unless the line is the page's pageLength-th body line.
 void EmitBodyLine(const char* text);
+// The same for a body line of the areas, or for the n bytes of text.
+void EmitBodyNode(const LineNode* line);
+void EmitBodyBytes(const char* text, size_t n);
 
 // Control codes that printer control sends itself.
 constexpr uint8_t CTL_INIT = 18;

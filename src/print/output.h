@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 // Bytes on their way to printer control's output stream, which has no
 // buffer of its own. They collect in one block that goes to the stream when
@@ -24,6 +25,27 @@ void OutputDiscard();
 // Writes a run longer than the block straight to the stream.
 void OutputDirect(const void* bytes, size_t count);
 
+// The output's name, for the write-error message.
+extern std::string outputName;
+
+// Registers OutputFlush with atexit, once.
+void OutputFlushAtExit();
+
+// Checks the output after a page: a write failure ends the process with
+// "Error writing <name>: <reason>" and status 1.
+void PrinterCheckOutput();
+
+// Ends the process after a failed write to the output: "Error writing
+// <name>: <reason>" and status 1. Nothing more is tried on the output at
+// exit.
+[[noreturn]] void OutputFailWriting();
+
+// Forgets the collected bytes, the output's name and the registration of
+// the flush at exit, as at program start (for the state reset).
+// Registering again after it is harmless: a second flush at exit finds
+// nothing collected.
+void OutputReset();
+
 inline void OutputBytes(const void* bytes, size_t count) {
   if (count > OUTPUT_BLOCK_SIZE - outputFill) {
     OutputFlush();
@@ -39,5 +61,8 @@ inline void OutputByte(unsigned char byte) {
 }
 
 inline void OutputLineEnd() {
-  OutputBytes("\r\n", 2);
+  if (OUTPUT_BLOCK_SIZE - outputFill < 2) OutputFlush();
+  outputBlock[outputFill] = '\r';
+  outputBlock[outputFill + 1] = '\n';
+  outputFill += 2;
 }

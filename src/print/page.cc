@@ -3,7 +3,6 @@
 #include "print/area.h"
 #include "print/device_output.h"
 #include "print/output.h"
-#include "print/print_job.h"
 #include "print/printer_state.h"
 #include "print/template_fields.h"
 
@@ -14,7 +13,7 @@ void PagePrint() {
   AreaPad(AREA_HEADER);
   AreaForEach(AREA_HEADER, EmitFieldLine);
   AreaPad(AREA_BODY);
-  AreaForEach(AREA_BODY, EmitBodyLine);
+  AreaForEachLine(AREA_BODY, EmitBodyNode);
   s.linesToGo = s.footerSize;
   AreaPad(AREA_FOOTER);
   AreaForEach(AREA_FOOTER, EmitFieldLine);

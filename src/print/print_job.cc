@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/c_strings.h"
+#include "platform/created_files.h"
 #include "platform/files.h"
 #include "print/area.h"
 #include "print/definition.h"
@@ -17,9 +19,6 @@
 #include "print/template_fields.h"
 
 namespace {
-
-// The output's name, for the write-error message.
-std::string outputName;
 
 // Truncates toward zero; a value outside the 16-bit range (never reached
 // with sane paper sizes) becomes 0 instead of undefined behaviour.
@@ -33,9 +32,7 @@ bool IsPrintFileName(const char* path) {
   const char* prn = ".PRN";
   if (extension.size() != 4) return false;
   for (size_t i = 0; i < 4; ++i) {
-    char c = extension[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != prn[i]) return false;
+    if (AsciiUpper(extension[i]) != prn[i]) return false;
   }
   return true;
 }
@@ -44,10 +41,17 @@ std::string Formatted(const char* prefix, const char* path) {
   return std::string(prefix) + path;
 }
 
-[[noreturn]] void FailWriting() {
-  OutputDiscard();  // nothing more is tried on a failed output at exit
-  PrinterFailWithError(Formatted("Error writing ", outputName.c_str()).c_str(),
-                       PRINTER_WRITE_STATUS);
+// The load's page frame: paper, header and footer sizes, fresh areas and
+// the date and time snapshot.
+void PageFrameLoad(int16_t headerSize, int16_t footerSize, double paperLength, double paperWidth) {
+  PrinterState& s = printerState;
+  s.paperWidth = paperWidth;
+  s.paperLength = paperLength;
+  s.headerSize = headerSize;
+  s.footerSize = footerSize;
+  if (s.areas != nullptr) PrinterRelease();
+  s.areas = static_cast<AreaTable*>(PrinterAllocZero(sizeof(AreaTable)));
+  CaptureDateTime();
 }
 
 }  // namespace
@@ -64,10 +68,16 @@ void PrinterLoad(int16_t headerSize, int16_t footerSize, double paperLength, dou
   uint8_t image[DEFINITION_SIZE];
   if (std::fread(image, 1, DEFINITION_SIZE, file) != DEFINITION_SIZE) {
     const int error = errno;
+    const bool shortFile = std::ferror(file) == 0;
     std::fclose(file);
+    const std::string message = Formatted("Unable to read Printer Definition File ", path);
+    // A file that simply ends too soon has no system error to report.
+    if (shortFile)
+      PrinterFail(
+          (message + ": shorter than " + std::to_string(DEFINITION_SIZE) + " bytes").c_str(),
+          PRINTER_EXIT_STATUS);
     errno = error;
-    PrinterFailWithError(Formatted("Unable to read Printer Definition File ", path).c_str(),
-                         PRINTER_EXIT_STATUS);
+    PrinterFailWithError(message.c_str(), PRINTER_EXIT_STATUS);
   }
   std::fclose(file);
   DefinitionDecode(image, &printerDefinition);
@@ -75,33 +85,37 @@ void PrinterLoad(int16_t headerSize, int16_t footerSize, double paperLength, dou
   if (!DefinitionLengthsValid(printerDefinition)) {
     PrinterFail(Formatted("Invalid Printer Definition File ", path).c_str(), PRINTER_EXIT_STATUS);
   }
+  PageFrameLoad(headerSize, footerSize, paperLength, paperWidth);
+}
 
-  PrinterState& s = printerState;
-  s.paperWidth = paperWidth;
-  s.paperLength = paperLength;
-  s.headerSize = headerSize;
-  s.footerSize = footerSize;
-  if (s.areas != nullptr) PrinterRelease();
-  s.areas = static_cast<AreaTable*>(PrinterAllocZero(sizeof(AreaTable)));
-  CaptureDateTime();
+void PrinterLoadPlain(int16_t headerSize, int16_t footerSize, double paperLength,
+                      double paperWidth) {
+  printerDefinition = PrinterDefinition{};
+  PageFrameLoad(headerSize, footerSize, paperLength, paperWidth);
 }
 
 int16_t PrinterOpen(int16_t cpi, int16_t lpi, const char* path) {
   PrinterState& s = printerState;
-  std::FILE* output = std::fopen(path, "wb");
-  if (output == nullptr) {
-    std::perror(Formatted("Can't open specified device or file -- ", path).c_str());
-    return -1;
-  }
-  // Printer control collects the bytes itself (print/output.h), and they
-  // reach the stream whichever way the process exits.
-  std::setvbuf(output, nullptr, _IONBF, 0);
   OutputDiscard();
-  static bool flushAtExit = false;
-  if (!flushAtExit) flushAtExit = std::atexit(OutputFlush) == 0;
-  s.output = output;
-  outputName = path;
-  s.isDevice = StreamIsCharDevice(output) || IsPrintFileName(path) ? 1 : 0;
+  s.output = nullptr;
+  s.isDevice = 0;
+  if (path != nullptr) {
+    bool created;
+    std::FILE* output = FileCreate(path, &created);
+    if (output == nullptr) {
+      std::perror(Formatted("Can't open specified device or file -- ", path).c_str());
+      return -1;
+    }
+    // Printer control collects the bytes itself (print/output.h), and they
+    // reach the stream whichever way the process exits.
+    std::setvbuf(output, nullptr, _IONBF, 0);
+    OutputFlushAtExit();
+    s.output = output;
+    // A manual this run made goes again if the run fails.
+    if (created) CreatedFileRecord(path, &s.output);
+    outputName = path;
+    s.isDevice = StreamIsCharDevice(output) || IsPrintFileName(path) ? 1 : 0;
+  }
 
   s.pageWidth = TruncateToInt16((s.paperWidth - WIDTH_ALLOWANCE) * cpi);
   s.pageLength = TruncateToInt16(s.paperLength * lpi);
@@ -134,17 +148,18 @@ void PrinterClose() {
   const int flushError = errno;
   if (std::fclose(output) != 0 || failed) {
     if (failed) errno = flushError;
-    FailWriting();
+    OutputFailWriting();
   }
 }
 
 void PrinterRelease() {
-  if (printerState.areas == nullptr) return;
-  AreaClear(AREA_HEADER);
-  AreaClear(AREA_BODY);
-  AreaClear(AREA_FOOTER);
-  std::free(printerState.areas);
-  printerState.areas = nullptr;
+  if (printerState.areas != nullptr) {
+    AreaClear(AREA_HEADER);
+    AreaClear(AREA_BODY);
+    AreaClear(AREA_FOOTER);
+    std::free(printerState.areas);
+    printerState.areas = nullptr;
+  }
   AreaPoolRelease();
 }
 
@@ -155,6 +170,11 @@ int16_t PrinterWriteRaw(const char* text) {
   return std::fwrite(text, 1, n, printerState.output) == n ? 0 : -1;
 }
 
-void PrinterCheckOutput() {
-  if (printerState.output != nullptr && std::ferror(printerState.output) != 0) FailWriting();
+void PrinterStateReset() {
+  PrinterRelease();
+  PrinterRecordReset();
+  OutputReset();
+  printerDefinition = PrinterDefinition{};
+  dateTimeSnapshot = DateTimeSnapshot{};
+  CreatedFilesForget();
 }

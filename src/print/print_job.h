@@ -7,19 +7,27 @@
 void PrinterLoad(int16_t headerSize, int16_t footerSize, double paperLength, double paperWidth,
                  const char* path);
 
+// As PrinterLoad, with a definition that sends nothing, read from no file:
+// for composing pages that no printer receives.
+void PrinterLoadPlain(int16_t headerSize, int16_t footerSize, double paperLength,
+                      double paperWidth);
+
 // Opens the output on a file or device and initialises the printer.
-// 0 on success, -1 (after a message) when the output cannot be opened.
+// 0 on success, -1 (after a message) when the output cannot be opened. A
+// null path opens no output: pages are composed and dropped.
 int16_t PrinterOpen(int16_t cpi, int16_t lpi, const char* path);
 
 // Prints the last page, empties header and footer, closes the output.
 void PrinterClose();
 
-// Frees the page areas.
+// Frees the page areas and the lines kept for reuse.
 void PrinterRelease();
 
 // Writes text to the output unchanged. 0 when every byte was written.
 int16_t PrinterWriteRaw(const char* text);
 
-// Checks the output after a page: a write failure ends the process with
-// "Error writing <name>: <reason>" and status 1.
-void PrinterCheckOutput();
+// For tests: frees the areas and returns printer control to its state at
+// program start: the record, the output's collected bytes and name, the
+// definition image, the date and time snapshot and the list of created
+// files. Does not close the output.
+void PrinterStateReset();

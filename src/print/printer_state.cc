@@ -1,11 +1,7 @@
 #include "print/printer_state.h"
 
-#include <cstdlib>
-
-#include "print/area.h"
+#include "platform/c_strings.h"
 #include "print/definition.h"
-#include "print/output.h"
-#include "print/template_fields.h"
 
 namespace {
 // The control map is the one field that is not zero at program start.
@@ -20,8 +16,7 @@ PrinterState printerState = InitialState();
 
 int16_t PrinterSetLayout(char letter, int16_t value) {
   PrinterState& s = printerState;
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  switch (letter) {
+  switch (AsciiUpper(letter)) {
     case 'T': {
       const auto d = static_cast<int16_t>(value - s.headerSize);
       s.topGap = d == 0 ? 1 : d;
@@ -54,21 +49,11 @@ int16_t BodyLinesLeft() {
   return static_cast<int16_t>(printerState.bodyCapacity - printerState.bodyCount);
 }
 
-int16_t PageNumberSet(int16_t n) {
+int64_t PageNumberSet(int64_t n) {
   printerState.pageNumber = n;
   return n;
 }
 
-void PrinterStateReset() {
-  if (printerState.areas != nullptr) {
-    AreaClear(AREA_HEADER);
-    AreaClear(AREA_BODY);
-    AreaClear(AREA_FOOTER);
-    std::free(printerState.areas);
-  }
-  AreaPoolRelease();
+void PrinterRecordReset() {
   printerState = InitialState();
-  OutputDiscard();
-  printerDefinition = PrinterDefinition{};
-  dateTimeSnapshot = DateTimeSnapshot{};
 }

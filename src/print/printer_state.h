@@ -8,7 +8,7 @@ struct AreaTable;
 // Printer control's one record. Every field is zero at program start,
 // except controlMap.
 struct PrinterState {
-  int16_t pageNumber;    // page being composed
+  int64_t pageNumber;    // page being composed; counts on without wrapping
   int16_t bodyCount;     // lines in the body area
   int16_t headerCount;   // lines in the header area
   int16_t footerCount;   // lines in the footer area
@@ -30,6 +30,12 @@ struct PrinterState {
   int16_t isDevice;           // 1: control codes become printer sequences
   uint8_t attributeOn[14];    // entry n at index n - 1
   const uint8_t* controlMap;  // control code 0-31 -> entry 1-14, 0 = none
+  // Bytes of added texts that the cuts at the line width have dropped, so
+  // far: the bytes after the kept ones, control codes included (a
+  // truncation marker is not text). A caller reads it before and after an
+  // addition to learn what that addition lost; the kept bytes are always
+  // the text's first ones.
+  uint64_t textBytesCut;
 };
 
 extern PrinterState printerState;
@@ -45,9 +51,8 @@ int16_t PrinterSetLayout(char letter, int16_t value);
 int16_t BodyLineCount();
 // bodyCapacity - bodyCount, not clamped.
 int16_t BodyLinesLeft();
-int16_t PageNumberSet(int16_t n);
+int64_t PageNumberSet(int64_t n);
 
-// For tests: frees the areas and returns the record, the definition image
-// and the date and time snapshot to their state at program start. Does not
-// close the output.
-void PrinterStateReset();
+// Returns the record alone to its state at program start (what it holds is
+// freed by PrinterStateReset first).
+void PrinterRecordReset();

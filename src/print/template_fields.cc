@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/c_strings.h"
 #include "platform/clock.h"
 #include "print/device_output.h"
 #include "print/output.h"
@@ -14,22 +16,48 @@ DateTimeSnapshot dateTimeSnapshot;
 
 namespace {
 
-const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                 "Thursday", "Friday", "Saturday"};
-const char* const kMonths[] = {"January",   "February", "March",    "April",
-                               "May",       "June",     "July",     "August",
-                               "September", "October",  "November", "December"};
-const char* const kSuffixes[] = {"st", "nd", "rd", "th"};
-const char kDateTimeLetters[] = "WMDYhms";
-const char kCounterMarks[] = "#@*";
+const char* const WEEKDAY_NAMES[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
+const char* const MONTH_NAMES[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
+const char* const ORDINAL_SUFFIXES[] = {"st", "nd", "rd", "th"};
+const char DATE_TIME_LETTERS[] = "WMDYhms";
+
+// A date letter anywhere up to the end of the line, not only within the
+// field, makes it a date and time field.
+bool IsDateTimeField(const char* field) {
+  return std::strpbrk(field, DATE_TIME_LETTERS) != nullptr;
+}
+const char COUNTER_MARKS[] = "#@*";
 
 // A snapshot only ever holds valid values, but a name is never looked up
 // outside its table.
 const char* WeekdayName(unsigned weekday) {
-  return weekday < 7 ? kWeekdays[weekday] : "";
+  return weekday < 7 ? WEEKDAY_NAMES[weekday] : "";
 }
 const char* MonthName(unsigned month) {
-  return month >= 1 && month <= 12 ? kMonths[month - 1] : "";
+  return month >= 1 && month <= 12 ? MONTH_NAMES[month - 1] : "";
+}
+
+// Where the expansion of a field goes: the output, or, while a line is
+// split into its pieces, the bytes of the piece being built.
+std::string* capture = nullptr;
+
+void Put(const void* bytes, size_t n) {
+  if (capture != nullptr) {
+    capture->append(static_cast<const char*>(bytes), n);
+  } else {
+    OutputBytes(bytes, n);
+  }
+}
+
+void PutByte(unsigned char byte) {
+  if (capture != nullptr) {
+    capture->push_back(static_cast<char>(byte));
+  } else {
+    OutputByte(byte);
+  }
 }
 
 // The first tilde at or after p, or the end of the line.
@@ -39,34 +67,19 @@ const char* FindTilde(const char* p) {
 }
 
 void OutputText(const char* text) {
-  OutputBytes(text, std::strlen(text));
+  Put(text, std::strlen(text));
 }
 
 void OutputPrefix(const char* text, size_t n) {
   const size_t length = std::strlen(text);
-  OutputBytes(text, length < n ? length : n);
+  Put(text, length < n ? length : n);
 }
 
-// value in decimal in at least width characters, as printf's "%0*d" (fill
-// '0', after the sign) or "%*d" (fill ' ') writes it.
-std::string Decimal(long value, int width, char fill) {
-  std::string digits;
-  unsigned long magnitude =
-      value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
-    magnitude /= 10;
-  } while (magnitude != 0);
-  const size_t sign = value < 0 ? 1 : 0;
-  const size_t length = digits.size() + sign;
-  const size_t pad = width > 0 && static_cast<size_t>(width) > length ? width - length : 0;
-  if (fill == '0') return (sign ? "-" : "") + std::string(pad, '0') + digits;
-  return std::string(pad, ' ') + (sign ? "-" : "") + digits;
-}
-
+// value in decimal in at least width characters (at most 4), filled with
+// fill as FormatNumberField does.
 void OutputNumber(int value, int width, char fill) {
-  const std::string text = Decimal(value, width, fill);
-  OutputBytes(text.data(), text.size());
+  char text[NUMBER_TEXT_SIZE];
+  OutputText(FormatNumberField(value, width, fill, text));
 }
 
 struct LetterCounts {
@@ -159,18 +172,95 @@ void CaptureDateTime() {
   t.second = static_cast<uint8_t>(now.second);
 }
 
+namespace {
+
+// A header or footer line split once into what it writes: runs of bytes
+// (its text, and its date and time fields, which the snapshot fixes),
+// control codes (sent each time: the printer's state picks their
+// sequences) and page-number fields (the page changes).
+struct FieldPiece {
+  enum Kind : uint8_t { BYTES, CONTROL, COUNTER } kind;
+  uint8_t code;   // CONTROL
+  size_t at;      // BYTES: where in bytes; COUNTER: the field, in text
+  size_t length;  // BYTES
+};
+
+struct SplitLine {
+  DateTimeSnapshot snapshot;  // the fields were expanded with this one
+  std::string text;
+  std::string bytes;
+  std::vector<FieldPiece> pieces;
+};
+
+// The lines split so far; a page frame has a handful.
+std::vector<SplitLine> splitLines;
+constexpr size_t SPLIT_LINES_MAX = 32;
+
+bool SameSnapshot(const DateTimeSnapshot& a, const DateTimeSnapshot& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.weekday == b.weekday &&
+         a.hour == b.hour && a.minute == b.minute && a.second == b.second;
+}
+
+// The pieces of text, read as the output would read it: CR and LF are
+// skipped, a control code is sent, a field is expanded, any other byte is
+// written; a field without a closing tilde ends the line.
+const SplitLine& SplitOf(const char* text) {
+  for (const SplitLine& line : splitLines) {
+    if (SameSnapshot(line.snapshot, dateTimeSnapshot) && line.text == text) return line;
+  }
+  if (splitLines.size() == SPLIT_LINES_MAX) splitLines.clear();
+  splitLines.push_back(SplitLine{dateTimeSnapshot, text, std::string(), {}});
+  SplitLine& line = splitLines.back();
+  const char* base = line.text.c_str();
+  size_t runStart = 0;
+  const auto endRun = [&] {
+    if (line.bytes.size() > runStart) {
+      line.pieces.push_back({FieldPiece::BYTES, 0, runStart, line.bytes.size() - runStart});
+    }
+    runStart = line.bytes.size();
+  };
+  capture = &line.bytes;
+  for (const char* p = base; *p != '\0'; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte == '\r' || byte == '\n') continue;
+    if (byte < 0x20) {
+      endRun();
+      line.pieces.push_back({FieldPiece::CONTROL, byte, 0, 0});
+    } else if (byte == '~') {
+      const char* field = p + 1;
+      if (IsDateTimeField(field)) {
+        p = ExpandDateTime(field);
+      } else {
+        endRun();
+        line.pieces.push_back({FieldPiece::COUNTER, 0, static_cast<size_t>(field - base), 0});
+        p = FindTilde(field);
+      }
+      if (*p == '\0') break;
+    } else {
+      PutByte(byte);
+    }
+  }
+  endRun();
+  capture = nullptr;
+  return line;
+}
+
+}  // namespace
+
 void EmitFieldLine(const char* text) {
   if (text != nullptr) {
-    for (const char* p = text; *p != '\0'; ++p) {
-      const auto byte = static_cast<unsigned char>(*p);
-      if (byte == '\r' || byte == '\n') continue;
-      if (byte < 0x20) {
-        SendControl(byte);
-      } else if (byte == '~') {
-        p = ExpandField(p + 1);
-        if (*p == '\0') break;  // a field without a closing tilde ends the line
-      } else {
-        OutputByte(byte);
+    const SplitLine& line = SplitOf(text);
+    for (const FieldPiece& piece : line.pieces) {
+      switch (piece.kind) {
+        case FieldPiece::BYTES:
+          OutputBytes(line.bytes.data() + piece.at, piece.length);
+          break;
+        case FieldPiece::CONTROL:
+          SendControl(piece.code);
+          break;
+        case FieldPiece::COUNTER:
+          ExpandCounter(line.text.c_str() + piece.at);
+          break;
       }
     }
   }
@@ -179,9 +269,7 @@ void EmitFieldLine(const char* text) {
 }
 
 const char* ExpandField(const char* field) {
-  // A date letter anywhere up to the end of the line, not only within the
-  // field, makes it a date and time field.
-  if (std::strpbrk(field, kDateTimeLetters) != nullptr) return ExpandDateTime(field);
+  if (IsDateTimeField(field)) return ExpandDateTime(field);
   return ExpandCounter(field);
 }
 
@@ -224,13 +312,13 @@ const char* ExpandDateTime(const char* field) {
   // closing tilde; only a tilde it meets itself, or the line's end, stops it.
   for (const char* p = field; *p != '\0' && *p != '~'; ++p) {
     if (*p == 'a') {
-      OutputByte(hour <= 12 ? 'a' : 'p');
+      PutByte(hour <= 12 ? 'a' : 'p');
     } else if (*p == 'p') {
-      if (hour > 12) OutputByte('p');
+      if (hour > 12) PutByte('p');
     } else if (OutputDateTimeForm(*p, counts)) {
       for (int skip = CountOf(*p, counts) - 1; skip > 0 && p[1] != '\0'; --skip) ++p;
     } else {
-      OutputByte(static_cast<unsigned char>(*p));
+      PutByte(static_cast<unsigned char>(*p));
     }
   }
   return close;
@@ -238,24 +326,27 @@ const char* ExpandDateTime(const char* field) {
 
 const char* ExpandCounter(const char* field) {
   const char* close = FindTilde(field);
-  const auto width = static_cast<int>(close - field);
-  // A page number wider than its field is written in full.
-  const std::string number = Decimal(printerState.pageNumber, width, ' ');
-  OutputByte(' ');
-  if (const char* marks = std::strpbrk(field, kCounterMarks)) {
+  const auto width = static_cast<size_t>(close - field);
+  // The page number right-aligned in the field's width; a number wider
+  // than its field is written in full.
+  char digits[NUMBER_TEXT_SIZE];
+  const size_t length = std::strlen(FormatNumberField(printerState.pageNumber, 0, ' ', digits));
+  const size_t blanks = width > length ? width - length : 0;
+  PutByte(' ');
+  if (const char* marks = std::strpbrk(field, COUNTER_MARKS)) {
     const size_t lineRest = std::strlen(marks);
     bool zeroFill = false, starFill = false;
-    for (size_t k = 0; k < number.size(); ++k) {
+    for (size_t k = 0; k < blanks + length; ++k) {
       // Positions past the end of the line are neither @ nor *.
       const char mark = k < lineRest ? marks[k] : '\0';
       if (mark == '@') zeroFill = true;
       if (mark == '*') starFill = true;
-      char c = number[k];
+      char c = k < blanks ? ' ' : digits[k - blanks];
       if (c == ' ') c = zeroFill ? '0' : starFill ? '*' : ' ';
-      OutputByte(static_cast<unsigned char>(c));
+      PutByte(static_cast<unsigned char>(c));
     }
   }
-  OutputByte(' ');
+  PutByte(' ');
   return close;
 }
 
@@ -264,14 +355,14 @@ const char* OrdinalSuffix(int day) {
     case 1:
     case 21:
     case 31:
-      return kSuffixes[0];
+      return ORDINAL_SUFFIXES[0];
     case 2:
     case 22:
-      return kSuffixes[1];
+      return ORDINAL_SUFFIXES[1];
     case 3:
     case 23:
-      return kSuffixes[2];
+      return ORDINAL_SUFFIXES[2];
     default:
-      return kSuffixes[3];
+      return ORDINAL_SUFFIXES[3];
   }
 }

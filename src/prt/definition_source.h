@@ -6,7 +6,9 @@
 #include "print/definition.h"
 
 // The readable source of a printer definition, and its translation to and
-// from the 1012-byte image.
+// from the 1012-byte image: definition_source_read.cc reads it,
+// definition_source_write.cc writes it, and definition_source.cc holds the
+// names both use.
 //
 // A source is a text of lines. "#" outside quoted text starts a comment
 // that runs to the end of the line; blank lines are ignored. Two kinds of
@@ -55,3 +57,7 @@ std::string DefinitionSourceWrite(const PrinterDefinition& definition);
 // The function the shipped definitions give entry n (1 to 14), for labels:
 // "bold", "10 cpi".
 const char* DefinitionEntryLabel(int entry);
+
+// The names of the bytes 0x00 to 0x1F in the source, in order: "NUL" to "US".
+constexpr int CONTROL_NAME_COUNT = 32;
+extern const char* const CONTROL_NAMES[CONTROL_NAME_COUNT];

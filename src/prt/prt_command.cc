@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files.h"
 #include "print/definition.h"
 #include "prt/definition_source.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* USAGE_TEXT =
     "usage: quillo-prt compile SOURCE OUT\n"
     "       quillo-prt dump FILE\n"
     "       quillo-prt check FILE\n"
@@ -59,35 +60,9 @@ bool FileRead(const std::string& path, size_t limit, std::string* bytes, std::st
   return true;
 }
 
-// Writes bytes to path through a temporary file beside it, renamed over
-// path only once everything is written, so that a failure never leaves a
-// cut file (or the temporary one) behind.
-bool FileReplace(const std::string& path, const std::string& bytes, std::string* error) {
-  std::error_code code;
-  const auto status = std::filesystem::status(path, code);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    *error = "not a regular file; left as it is";
-    return false;
-  }
-  std::string temporary;
-  std::FILE* file = nullptr;
-  // A name that is not taken yet (the "x" mode of fopen is not in every C
-  // runtime this tool is built with).
-  bool free = false;
-  for (int attempt = 0; attempt < 100 && !free; ++attempt) {
-    temporary = path + ".tmp" + (attempt == 0 ? "" : std::to_string(attempt));
-    free = !std::filesystem::exists(std::filesystem::symlink_status(temporary, code));
-  }
-  if (!free) {
-    *error = "no free temporary name beside it";
-    return false;
-  }
-  errno = 0;
-  file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) {
-    *error = std::string("cannot create ") + temporary + ": " + std::strerror(errno);
-    return false;
-  }
+// Writes bytes to the open file and closes it; false, with the reason, when
+// a write, the flush or the close failed.
+bool WriteAndClose(std::FILE* file, const std::string& bytes, std::string* error) {
   errno = 0;
   bool good = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   good = std::fflush(file) == 0 && good && std::ferror(file) == 0;
@@ -96,8 +71,38 @@ bool FileReplace(const std::string& path, const std::string& bytes, std::string*
     good = false;
     writeErrno = errno;
   }
-  if (!good) {
-    *error = std::strerror(writeErrno != 0 ? writeErrno : EIO);
+  if (!good) *error = std::strerror(writeErrno != 0 ? writeErrno : EIO);
+  return good;
+}
+
+// Writes bytes to path through a temporary file beside it, renamed over
+// path only once everything is written, so that a failure never leaves a
+// cut file (or the temporary one) behind. A device or a fifo is written
+// directly; any other file that is not a regular one is left alone.
+bool FileReplace(const std::string& path, const std::string& bytes, std::string* error) {
+  std::error_code code;
+  const auto status = std::filesystem::status(path, code);
+  if (std::filesystem::is_character_file(status) || std::filesystem::is_fifo(status)) {
+    errno = 0;
+    std::FILE* device = std::fopen(path.c_str(), "wb");
+    if (device == nullptr) {
+      *error = std::strerror(errno);
+      return false;
+    }
+    return WriteAndClose(device, bytes, error);
+  }
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    *error = "not a regular file; left as it is";
+    return false;
+  }
+  std::string temporary;
+  errno = 0;
+  std::FILE* file = TemporaryCreateBeside(path, &temporary);
+  if (file == nullptr) {
+    *error = std::string("cannot create a temporary file beside it: ") + std::strerror(errno);
+    return false;
+  }
+  if (!WriteAndClose(file, bytes, error)) {
     std::remove(temporary.c_str());
     return false;
   }
@@ -111,6 +116,11 @@ bool FileReplace(const std::string& path, const std::string& bytes, std::string*
 }
 
 int CommandCompile(const std::string& source, const std::string& out) {
+  // Two names for one file: writing would destroy the source.
+  if (SameFile(source, out)) {
+    ReportError(out + ": is the source file itself; nothing written");
+    return 1;
+  }
   std::string text;
   std::string error;
   if (!FileRead(source, 0, &text, &error)) {
@@ -135,17 +145,6 @@ int CommandCompile(const std::string& source, const std::string& out) {
   return 0;
 }
 
-// Reads the first DEFINITION_SIZE bytes of a definition file (one byte more,
-// to tell whether there are more). False when it cannot be read.
-bool DefinitionFileRead(const std::string& path, std::string* bytes) {
-  std::string error;
-  if (!FileRead(path, DEFINITION_SIZE + 1, bytes, &error)) {
-    ReportError(path + ": cannot read: " + error);
-    return false;
-  }
-  return true;
-}
-
 // The faults that make a decoded definition unusable, one text each.
 std::vector<std::string> LengthFaults(const PrinterDefinition& definition) {
   std::vector<std::string> faults;
@@ -154,7 +153,7 @@ std::vector<std::string> LengthFaults(const PrinterDefinition& definition) {
     const int16_t lengths[2] = {pair.onLength, pair.offLength};
     const char* names[2] = {"on-length", "off-length"};
     for (int s = 0; s < 2; ++s) {
-      if (lengths[s] < 0 || lengths[s] > static_cast<int>(SEQUENCE_MAX)) {
+      if (!SequenceLengthValid(lengths[s])) {
         faults.push_back("entry " + std::to_string(n) + " " + names[s] + " " +
                          std::to_string(lengths[s]) + " lies outside 0 to 32");
       }
@@ -168,19 +167,37 @@ std::string ShortText(size_t size) {
          std::to_string(DEFINITION_SIZE);
 }
 
-int CommandDump(const std::string& path) {
+// Reads and decodes the definition file at path as the loader takes it.
+// A file that cannot be read, that is too short or that has a length
+// outside 0 to 32 is reported ("<path>: <verdict>: <fault>", the short
+// verdict for a short file) and gives false. *size is the number of bytes
+// read: the first DEFINITION_SIZE and one more, to tell whether there are
+// more.
+bool DefinitionFileLoad(const std::string& path, const char* shortVerdict,
+                        const char* lengthVerdict, PrinterDefinition* definition, size_t* size) {
   std::string bytes;
-  if (!DefinitionFileRead(path, &bytes)) return 1;
-  if (bytes.size() < DEFINITION_SIZE) {
-    ReportError(path + ": not a printer definition: " + ShortText(bytes.size()));
-    return 1;
+  std::string error;
+  if (!FileRead(path, DEFINITION_SIZE + 1, &bytes, &error)) {
+    ReportError(path + ": cannot read: " + error);
+    return false;
   }
+  *size = bytes.size();
+  if (bytes.size() < DEFINITION_SIZE) {
+    ReportError(path + ": " + shortVerdict + ": " + ShortText(bytes.size()));
+    return false;
+  }
+  DefinitionDecode(reinterpret_cast<const uint8_t*>(bytes.data()), definition);
+  if (DefinitionLengthsValid(*definition)) return true;
+  for (const std::string& fault : LengthFaults(*definition)) {
+    ReportError(path + ": " + lengthVerdict + ": " + fault);
+  }
+  return false;
+}
+
+int CommandDump(const std::string& path) {
   PrinterDefinition definition;
-  DefinitionDecode(reinterpret_cast<const uint8_t*>(bytes.data()), &definition);
-  if (!DefinitionLengthsValid(definition)) {
-    for (const std::string& fault : LengthFaults(definition)) {
-      ReportError(path + ": cannot dump: " + fault);
-    }
+  size_t size;
+  if (!DefinitionFileLoad(path, "not a printer definition", "cannot dump", &definition, &size)) {
     return 1;
   }
   const std::string text = DefinitionSourceWrite(definition);
@@ -193,22 +210,12 @@ int CommandDump(const std::string& path) {
 }
 
 int CommandCheck(const std::string& path) {
-  std::string bytes;
-  if (!DefinitionFileRead(path, &bytes)) return 1;
-  if (bytes.size() < DEFINITION_SIZE) {
-    ReportError(path + ": invalid printer definition: " + ShortText(bytes.size()));
-    return 1;
-  }
+  const char* const INVALID = "invalid printer definition";
   PrinterDefinition definition;
-  DefinitionDecode(reinterpret_cast<const uint8_t*>(bytes.data()), &definition);
-  if (!DefinitionLengthsValid(definition)) {
-    for (const std::string& fault : LengthFaults(definition)) {
-      ReportError(path + ": invalid printer definition: " + fault);
-    }
-    return 1;
-  }
+  size_t size;
+  if (!DefinitionFileLoad(path, INVALID, INVALID, &definition, &size)) return 1;
   std::printf("%s: valid printer definition%s\n", path.c_str(),
-              bytes.size() > DEFINITION_SIZE ? " (bytes after the first 1012 are ignored)" : "");
+              size > DEFINITION_SIZE ? " (bytes after the first 1012 are ignored)" : "");
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -217,7 +224,7 @@ int CommandCheck(const std::string& path) {
 int PrtRun(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
-    std::fputs(kUsage, stdout);
+    std::fputs(USAGE_TEXT, stdout);
     return 0;
   }
   if (args.size() == 1 && args[0] == "--version") {
@@ -227,6 +234,6 @@ int PrtRun(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "compile") return CommandCompile(args[1], args[2]);
   if (args.size() == 2 && args[0] == "dump") return CommandDump(args[1]);
   if (args.size() == 2 && args[0] == "check") return CommandCheck(args[1]);
-  std::fputs(kUsage, stderr);
+  std::fputs(USAGE_TEXT, stderr);
   return 2;
 }

@@ -1,4 +1,5 @@
-// quillo on a pseudo-terminal: the Esc abort with keys typed ahead, a
+// quillo on a pseudo-terminal: the Esc abort with keys typed ahead and
+// while the help file comes slowly, an arrow key whose bytes come apart, a
 // normal end, SIGTERM, and a run in the background of the terminal. The
 // help file is a FIFO, so the test decides when quillo gets its lines:
 // keys typed before the first line is written are all waiting when the
@@ -62,6 +63,64 @@ void EscTypedAhead(const std::string& quillo, const std::string& dir) {
   if (manual.find("Two") != std::string::npos) Fail("the page in progress was printed");
 }
 
+// The help file comes topic by topic, and quillo handles each line as it
+// arrives: an Esc typed once the second topic has been taken ends the run
+// with both topics in the include file. The key is polled before each line
+// is read, so the line quillo waits for when the key comes is still
+// handled: a blank line between topics, dropped; the Esc ends the run
+// before the third topic's first line.
+void EscWhileTheHelpFileComesSlowly(const std::string& quillo, const std::string& dir) {
+  const std::string fifo = dir + "/help.fifo";
+  mkfifo(fifo.c_str(), 0600);
+  PtySession run(quillo);
+  run.Start(dir, "help.fifo");
+  if (!run.WaitNonCanonical()) Fail("the terminal was not switched");
+  const int help = OpenFifoWriter(fifo);
+  for (const char* topic : {"*B1,One\ntext of one\n*E\n", "*B2,Two\ntext of two\n*E\n"}) {
+    WriteAll(help, topic);
+    WaitTaken(run.pid(), help);
+  }
+  run.Type("\x1b");
+  WriteAll(help, "\n*B3,Three\ntext of three\n*E\n");
+  if (help >= 0) close(help);
+  const int status = run.Wait();
+  ExpectExit(status, 0, run.screen());
+  run.ExpectRestored("after Esc");
+  const std::string ids = ReadFile(dir + "/ids.h");
+  if (ids != "#define H_One    1\r\n#define H_Two    2\r\n") Fail("include file holds: " + ids);
+  if (ReadFile(dir + "/man.doc").find("INDEX") != std::string::npos) Fail("an index page");
+}
+
+// An arrow key whose "[A" comes 20 ms after its ESC is an arrow key, not
+// Esc: the run goes on. An ESC that nothing follows is Esc once the wait
+// for its sequence is over.
+void ArrowKeyComingApart(const std::string& quillo, const std::string& dir) {
+  const std::string fifo = dir + "/help.fifo";
+  mkfifo(fifo.c_str(), 0600);
+  PtySession run(quillo);
+  run.Start(dir, "help.fifo");
+  if (!run.WaitNonCanonical()) Fail("the terminal was not switched");
+  const int help = OpenFifoWriter(fifo);
+  WriteAll(help, "*B1,One\n");
+  WaitTaken(run.pid(), help);
+  // The ESC waits for the next line; the poll after that line finds it
+  // alone and waits for the rest.
+  run.Type("\x1b");
+  WriteAll(help, "text\n");
+  Pause(20);
+  run.Type("[A");
+  WriteAll(help, "*B2,Two\n");
+  WaitTaken(run.pid(), help);
+  run.Type("\x1b");
+  WriteAll(help, "\n*B3,Three\n");
+  if (help >= 0) close(help);
+  const int status = run.Wait();
+  ExpectExit(status, 0, run.screen());
+  run.ExpectRestored("after Esc");
+  const std::string ids = ReadFile(dir + "/ids.h");
+  if (ids != "#define H_One    1\r\n#define H_Two    2\r\n") Fail("include file holds: " + ids);
+}
+
 // Without a key the run goes to its end: the index, status 0, the
 // terminal as it was.
 void NormalEnd(const std::string& quillo, const std::string& dir) {
@@ -120,6 +179,8 @@ void Background(const std::string& quillo, const std::string& dir) {
 int main(int argc, char** argv) {
   return PtyTestMain(argc, argv,
                      {{"esc", EscTypedAhead},
+                      {"esc_slow_help", EscWhileTheHelpFileComesSlowly},
+                      {"split_arrow", ArrowKeyComingApart},
                       {"normal", NormalEnd},
                       {"sigterm", Terminated},
                       {"background", Background}});

@@ -31,7 +31,8 @@ usage)
     grep -qx 'AUTHOR:' out || fail "no AUTHOR: line"
     grep -qx 'NOTICE: (Version 1.01)' out || fail "no NOTICE line"
     [ "$(sed -n '/^AUTHOR:$/,/^NOTICE/p' out | grep -c '^   [^ ]')" -eq 3 ] || fail "not three contact lines"
-    [ "$(sed -n '/^NOTICE/,$p' out | grep -c '^   [^ ]')" -eq 6 ] || fail "not six notice lines"
+    [ "$(sed -n '/^NOTICE/,/^$/p' out | grep -c '^   [^ ]')" -eq 6 ] || fail "not six notice lines"
+    grep -q '^   --check <help file>\.\.\.' out || fail "no options after the usage screen"
     [ ! -s err ] || fail "wrote to stderr"
     expect_file_bytes inc.h 'keep'
     expect_file_bytes man.doc 'keep'
@@ -40,13 +41,15 @@ usage)
   done
   ;;
 missing_help)
-  # Both outputs are deleted before the help file is opened.
+  # The help file is opened before anything is deleted: a help file that
+  # does not open costs no file.
   printf 'old' >inc.h
   printf 'old' >man.doc
   run "$PROGRAM" nothere.asc inc.h man.doc E
   expect_status 1
   expect_file_bytes out '\n\nInput help file not found\n\n'
-  expect_absent inc.h man.doc
+  expect_file_bytes inc.h 'old'
+  expect_file_bytes man.doc 'old'
   ;;
 include_uncreatable)
   printf 'old' >man.doc
@@ -67,7 +70,9 @@ missing_definition)
     run "$WORK/nodefs/quillo" help.asc inc.h man.doc "$letter"
     expect_status 255
     expect_file_bytes err "Unable to open Printer Definition File $WORK/nodefs/$name: No such file or directory\n"
-    expect_absent man.doc
+    # The failed run removes the include file it made; the old manual was
+    # deleted before.
+    expect_absent inc.h man.doc
   done
   ;;
 share_fallback)
@@ -121,10 +126,20 @@ output_is_definition)
     expect_file_bytes out '\n\nOutput file would overwrite the printer definition file\n\n'
     cmp -s "$WORK/bin2/EPSON.PRT" epson.saved || fail "definition changed"
   done
-  # Another letter selects another file, which the manual may replace.
-  printf 'x' >"$WORK/bin2/EPSON.PRT"
-  run "$WORK/bin2/quillo" help.asc inc.h "$WORK/bin2/EPSON.PRT" I
-  expect_status 0
+  # A definition that another letter selects is still needed: refused as
+  # well, beside the program and in ../share/quillo/.
+  for def in IBMPRO.PRT HPLJSII.PRT; do
+    cp "$WORK/bin2/$def" saved.prt
+    run "$WORK/bin2/quillo" help.asc inc.h "$WORK/bin2/$def" E
+    expect_status 1
+    expect_file_bytes out '\n\nOutput file would overwrite the printer definition file\n\n'
+    cmp -s "$WORK/bin2/$def" saved.prt || fail "$def changed"
+  done
+  mkdir -p "$WORK/share/quillo"
+  printf 'keep' >"$WORK/share/quillo/EPSON.PRT"
+  run "$WORK/bin2/quillo" help.asc "$WORK/share/quillo/EPSON.PRT" man.doc I
+  expect_status 1
+  expect_file_bytes "$WORK/share/quillo/EPSON.PRT" 'keep'
   ;;
 outputs_same)
   printf 'old' >inc.h
@@ -162,9 +177,8 @@ help_is_directory)
   run "$PROGRAM" helpdir inc.h man.doc I
   expect_status 1
   expect_file_bytes err 'Error reading helpdir: Is a directory\n'
-  expect_file_bytes inc.h ''
-  # Only the opening codes: no page, no index.
-  expect_file_bytes man.doc '\022\001\034'
+  # The failed run leaves neither output.
+  expect_absent inc.h man.doc
   ;;
 include_write_error)
   [ -w /dev/full ] || { echo "SKIP: no /dev/full"; exit 77; }
@@ -175,11 +189,14 @@ include_write_error)
     printf '*B%d,Topic number %d\r\n' $i $i
     i=$((i + 1))
   done >many.asc
+  printf '*E\r\n' >>many.asc
   for help in help.asc many.asc; do
     run "$PROGRAM" $help /dev/full man.doc I
     expect_status 1
     expect_file_bytes err 'Error writing /dev/full: No space left on device\n'
-    grep -q INDEX man.doc && fail "index pages after the failure"
+    # The manual without its index is removed with the failed run.
+    expect_absent man.doc
+    [ -c /dev/full ] || fail "/dev/full is no longer a device"
   done
   ;;
 device_kept)

@@ -77,14 +77,15 @@ as_unprivileged() {
 # row (margin, 0x02, 0x1C, the date, 35 blanks, the time), a row of 6
 # blanks, the title centred in 70 columns (its trailing blank counted), the
 # margin with 0x02 and a blank, then 54 body rows, the footer row (29
-# blanks, 0x1C, "Page: " and the number field " nnnn "), an empty row and
+# blanks, 0x1C, "Page: " and the number field " nnnn ", wider for a
+# number of more digits), an empty row and
 # the form feed. An index page: the index header, 54 body rows, two empty
 # footer rows, the form feed. Body rows: a text line is the 5 margin blanks
 # and at most 65 bytes; a blank line is the margin alone; padding and the
 # empty current line are empty rows.
 PAGE_MODEL='
 function blanks(n,   s) { s = ""; while (n-- > 0) s = s " "; return s }
-function field4(v) { return substr(sprintf("%4d", v), 1, 4) }
+function field4(v) { return sprintf("%4d", v) }
 function repeat(text, n,   s) { s = ""; while (n-- > 0) s = s text; return s }
 function opening() { printf "\022\001\034" }
 function text_head(title,   d) {
@@ -98,8 +99,9 @@ function index_head() {
   printf "     %s  %s  %s\r\n", repeat("\304", 38), repeat("\304", 4), repeat("\304", 8)
 }
 function index_foot() { printf "\r\n\f" }
-function index_row(name, page, help) {
-  return "     " name blanks(40 - length(name)) field4(page) blanks(6) field4(help)
+function index_row(name, page, help,   s) {
+  s = name blanks(40 - length(name)) field4(page)
+  return "     " s blanks(50 - length(s)) field4(help)
 }
 # Body rows written so far on the page in progress, and the end of a page:
 # the rows up to 54 are empty.
@@ -123,36 +125,26 @@ case $CASE in
 manual_full)
   [ -w /dev/full ] || { echo "SKIP: no /dev/full"; exit 77; }
   # One page: the failure shows when the manual is closed, after the
-  # include file was closed complete.
-  run "$PROGRAM" help.asc inc.h /dev/full I
-  expect_status 1
-  expect_file_bytes err 'Error writing /dev/full: No space left on device\n'
-  [ ! -s out ] || fail "stdout: $(cat out)"
-  expect_file_bytes inc.h '#define H_Main_Menu    1\r\n'
-  cmp -s help.asc help.saved || fail "help file changed"
-  # Many pages: the failure shows after a page, and the run stops there.
-  # Seven topics fill a page (each a title, its blank line, a gap with a
-  # rule; the seventh's end finds 9 lines left and prints the page), so
-  # the include file holds the topics of whole pages: a multiple of 7 of
-  # the 3000, or all of them when the failure showed only at the close.
+  # include file was closed complete. Many pages: it shows after a page,
+  # and the run stops there. Either way the failed run removes the include
+  # file it made, and the device stays.
   awk 'BEGIN { for (i = 1; i <= 3000; i++) printf "*B%d,Topic %d\r\n*E\r\n", i, i }' >many.asc
-  awk 'BEGIN { for (i = 1; i <= 3000; i++) printf "#define H_Topic_%d %4d\r\n", i, i }' >many.h
-  run "$PROGRAM" many.asc inc.h /dev/full I
-  expect_status 1
-  expect_file_bytes err 'Error writing /dev/full: No space left on device\n'
-  lines=$(tr -cd '\n' <inc.h | wc -c)
-  head -c "$(stat -c %s inc.h)" many.h | cmp -s - inc.h || fail "include file is not a prefix of the topics"
-  [ "$(tail -c 2 inc.h | od -An -c | tr -d ' ')" = '\r\n' ] || fail "include file ends inside a line"
-  if [ "$lines" -ne 3000 ] && { [ "$lines" -eq 0 ] || [ $((lines % 7)) -ne 0 ]; }; then
-    fail "include file holds $lines topics: not those of whole pages"
-  fi
-  expect_files . help.asc help.saved many.asc many.h inc.h out err expected.bytes
+  for help in help.asc many.asc; do
+    run "$PROGRAM" $help inc.h /dev/full I
+    expect_status 1
+    expect_file_bytes err 'Error writing /dev/full: No space left on device\n'
+    [ ! -s out ] || fail "stdout: $(cat out)"
+    expect_absent inc.h
+    [ -c /dev/full ] || fail "/dev/full is no longer a device"
+  done
+  cmp -s help.asc help.saved || fail "help file changed"
+  expect_files . help.asc help.saved many.asc out err expected.bytes
   ;;
 
 help_unopenable)
   # Reasons other than absence: a loop of links, a file taken for a
-  # directory, a name too long. Both outputs are gone, as for a missing
-  # file, and nothing is created.
+  # directory, a name too long. As for a missing file, the outputs are
+  # left as they were and nothing is created.
   ln -s loop2.asc loop1.asc
   ln -s loop1.asc loop2.asc
   long=$(printf 'h%.0s' $(seq 300)).asc
@@ -163,23 +155,22 @@ help_unopenable)
     expect_status 1
     expect_file_bytes out '\n\nInput help file not found\n\n'
     [ ! -s err ] || fail "$help: stderr: $(cat err)"
-    expect_absent inc.h man.doc
+    expect_file_bytes inc.h 'old'
+    expect_file_bytes man.doc 'old'
   done
   cmp -s help.asc help.saved || fail "help file changed"
-  expect_files . help.asc help.saved loop1.asc loop2.asc out err expected.bytes
+  expect_files . help.asc help.saved loop1.asc loop2.asc inc.h man.doc out err expected.bytes
   ;;
 
 help_read_error)
   # A file that opens and then fails to read: the reason on stderr and
-  # status 1; the include file stays empty, the manual holds only the codes
-  # that opening it sent.
+  # status 1; the failed run removes both outputs it made.
   [ -e /proc/self/mem ] || { echo "SKIP: no /proc/self/mem"; exit 77; }
   run "$PROGRAM" /proc/self/mem inc.h man.doc I
   expect_status 1
   expect_file_bytes err 'Error reading /proc/self/mem: Input/output error\n'
   [ ! -s out ] || fail "stdout: $(cat out)"
-  expect_file_bytes inc.h ''
-  expect_file_bytes man.doc '\022\001\034'
+  expect_absent inc.h man.doc
   ;;
 
 no_permission)
@@ -220,21 +211,19 @@ no_permission)
   expect_files . help.asc secret.asc
 
   # The manual cannot be opened: printer control's message and 255. The
-  # include file was created before the manual was opened and stays, empty.
+  # include file, made before the manual was opened, goes with the run.
   unprivileged "$WORK/bin2/quillo" help.asc inc.h ../ro/man.doc I
   expect_status 255
   expect_file_bytes "$WORK/err" "Can't open specified device or file -- ../ro/man.doc: Permission denied\n"
   [ ! -s "$WORK/out" ] || fail "stdout: $(cat "$WORK/out")"
   expect_files ../ro
-  expect_file_bytes inc.h ''
-  rm -f inc.h
+  expect_absent inc.h
 
   # The definition file cannot be read: the manual is never opened.
   unprivileged "$WORK/bin2/quillo" help.asc inc.h man.doc E
   expect_status 255
   expect_file_bytes "$WORK/err" "Unable to open Printer Definition File $WORK/bin2/EPSON.PRT: Permission denied\n"
-  expect_file_bytes inc.h ''
-  expect_absent man.doc
+  expect_absent inc.h man.doc
   cmp -s help.asc ../help.saved || fail "help file changed"
   ;;
 
@@ -249,8 +238,8 @@ output_unopenable)
   [ -d incdir ] || fail "the include directory is gone"
   expect_absent man.doc
   # A manual that cannot be opened: a directory, a missing directory, a
-  # name too long. The message and 255; the include file was created
-  # before the manual was opened and stays, empty.
+  # name too long. The message and 255; the include file, made before the
+  # manual was opened, goes with the run.
   long=$(printf 'm%.0s' $(seq 300)).doc
   for pair in "mandir:Is a directory" "nodir/man.doc:No such file or directory" \
       "$long:File name too long"; do
@@ -261,11 +250,11 @@ output_unopenable)
     expect_status 255
     expect_file_bytes err "Can't open specified device or file -- $manual: $reason\n"
     [ ! -s out ] || fail "$manual: stdout: $(cat out)"
-    expect_file_bytes inc.h ''
+    expect_absent inc.h
   done
   [ -d mandir ] && [ -z "$(ls -A mandir)" ] || fail "the manual directory changed"
   cmp -s help.asc help.saved || fail "help file changed"
-  expect_files . help.asc help.saved incdir mandir inc.h out err expected.bytes
+  expect_files . help.asc help.saved incdir mandir out err expected.bytes
   ;;
 
 definition_damaged)
@@ -284,9 +273,9 @@ definition_damaged)
     expect="fail"
     case $kind in
     directory) rm "$def"; mkdir "$def"; message="Unable to read Printer Definition File $def: Is a directory" ;;
-    # Too short: no system error lies behind it, so its text is errno 0's.
-    empty) : >"$def"; message="Unable to read Printer Definition File $def: Success" ;;
-    short) head -c 1011 epson.good >"$def"; message="Unable to read Printer Definition File $def: Success" ;;
+    # Too short: no system error lies behind it.
+    empty) : >"$def"; message="Unable to read Printer Definition File $def: shorter than 1012 bytes" ;;
+    short) head -c 1011 epson.good >"$def"; message="Unable to read Printer Definition File $def: shorter than 1012 bytes" ;;
     on33) put_bytes "$def" 332 '\041\000'; message="Invalid Printer Definition File $def" ;;   # entry 5
     offminus1) put_bytes "$def" 978 '\377\377'; message="Invalid Printer Definition File $def" ;; # entry 14
     onminus32768) put_bytes "$def" 60 '\000\200'; message="Invalid Printer Definition File $def" ;; # entry 1
@@ -318,18 +307,17 @@ definition_damaged)
       printf '%s\n' "$message" >expected.err
       cmp -s err expected.err || fail "$kind: stderr holds '$(cat err)', expected '$message'"
       [ ! -s out ] || fail "$kind: stdout: $(cat out)"
-      # The include file was created before the definition was read; the
-      # manual was deleted and never opened.
-      expect_file_bytes inc.h ''
-      expect_absent man.doc
+      # The include file, made before the definition was read, goes with
+      # the run; the manual was deleted and never opened.
+      expect_absent inc.h man.doc
     fi
   done
   cmp -s help.asc help.saved || fail "help file changed"
   ;;
 
 help_nul)
-  # A topic line whose text ends at a NUL (the rest of it unseen, and the
-  # name loses its last character as a line without its line end does),
+  # A topic line whose text ends at a NUL (the rest of it unseen; the name
+  # keeps its last character, as on a line without its line end),
   # then a million NUL bytes and a line end: 7575 pieces of 132 NULs and
   # one of 100 NULs with the LF, each an empty line, each one more body
   # line. Page 1 holds the title, its blank line and 52 empty rows (the
@@ -340,17 +328,17 @@ help_nul)
     head -c 1000000 /dev/zero
     printf '\n*E\n'
   } >nul.asc
-  run "$PROGRAM" nul.asc inc.h man.doc I FAULTS
+  run "$PROGRAM" --quiet nul.asc inc.h man.doc I FAULTS
   expect_clean_run
-  expect_file_bytes inc.h '#define H_Alph    1\r\n'
+  expect_file_bytes inc.h '#define H_Alpha    1\r\n'
   model expected.manual 'BEGIN {
     opening()
-    text_head("FAULTS "); row(title_row("Alph", 1)); row("     "); pad(); text_foot(1)
+    text_head("FAULTS "); row(title_row("Alpha", 1)); row("     "); pad(); text_foot(1)
     for (p = 2; p <= 140; p++) { text_head("FAULTS "); pad(); text_foot(p) }
     text_head("FAULTS ")
     for (i = 0; i < 18; i++) row("")
     row("     "); row("     "); row(rule()); row("     "); row("     "); pad(); text_foot(141)
-    index_head(); row(index_row("Alph", 1, 1)); pad(); index_foot()
+    index_head(); row(index_row("Alpha", 1, 1)); pad(); index_foot()
   }'
   expect_same man.doc expected.manual
   ;;
@@ -361,7 +349,7 @@ help_long_line)
   # (the margin then leaves 65 x) on a line of its own behind the empty
   # current line: two rows per piece, 27 pieces a page, 281 pages.
   head -c 1000000 /dev/zero | tr '\0' x >long.asc
-  run "$PROGRAM" long.asc inc.h man.doc I FAULTS
+  run "$PROGRAM" --quiet long.asc inc.h man.doc I FAULTS
   expect_clean_run
   expect_file_bytes inc.h ''
   model expected.manual 'BEGIN {
@@ -382,13 +370,13 @@ help_ctrl_z)
   # before it is that topic's last line, without a line end).
   for input in '\032' "$(printf '\\032%.0s' $(seq 1000))" '\032*B1,Hidden\r\ntext\r\n*E\r\n'; do
     printf "$input" >z.asc
-    run "$PROGRAM" z.asc inc.h man.doc I FAULTS
+    run "$PROGRAM" --quiet z.asc inc.h man.doc I FAULTS
     expect_clean_run
     expect_file_bytes inc.h ''
     expect_file_bytes man.doc '\022\001\034'
   done
   printf '*B1,One\r\ntext\032*E\r\n*B2,Two\r\n' >z.asc
-  run "$PROGRAM" z.asc inc.h man.doc I FAULTS
+  run "$PROGRAM" --quiet z.asc inc.h man.doc I FAULTS
   expect_clean_run
   expect_file_bytes inc.h '#define H_One    1\r\n'
   model expected.manual 'BEGIN {
@@ -428,7 +416,8 @@ help_many_topics)
   # 100,000 topics, each a "*B" line and an "*E" line: 7 a page (the 7th's
   # end finds 9 lines left and prints the page), so topic i is on page
   # ceil(i / 7); 14286 text pages, the last with 5 topics; then the index,
-  # 53 entries a page, 1887 pages. Page numbers show their first 4 digits.
+  # 53 entries a page, 1887 pages. Page numbers of five digits are written
+  # in full, in the index as in the footer.
   # Help numbers are i mod 10000.
   #
   # The names make the sorted order plain to work out: three topics in
@@ -448,14 +437,14 @@ help_many_topics)
     }
   }' >topics.tsv
   awk -F '\t' '{ printf "*B%d,%s\r\n*E\r\n", $3, $1 }' topics.tsv >many.asc
-  awk -F '\t' '{ name = $1; gsub(/ /, "_", name); printf "#define H_%s %s\r\n", name, substr(sprintf("%4d", $3), 1, 4) }' \
+  awk -F '\t' '{ name = $1; gsub(/ /, "_", name); printf "#define H_%s %4d\r\n", name, $3 }' \
     topics.tsv >expected.h
   {
     printf 'A Exit\t1\t3\nB Menu\t1\t2\nB Menu\t1\t1\n'
     grep '^K' topics.tsv | sort -t "$(printf '\t')" -k1,1
     grep '^Z' topics.tsv
   } >sorted.tsv
-  run "$PROGRAM" many.asc inc.h man.doc I FAULTS
+  run "$PROGRAM" --quiet many.asc inc.h man.doc I FAULTS
   expect_clean_run
   expect_same inc.h expected.h
   awk -F '\t' "$PAGE_MODEL"'
@@ -502,9 +491,9 @@ title_long)
   }'
   for form in word words; do
     if [ $form = word ]; then
-      run "$PROGRAM" help.asc inc.h man.doc I "$word"
+      run "$PROGRAM" --quiet help.asc inc.h man.doc I "$word"
     else
-      run "$PROGRAM" help.asc inc.h man.doc I "${words[@]}"
+      run "$PROGRAM" --quiet help.asc inc.h man.doc I "${words[@]}"
     fi
     expect_clean_run
     expect_file_bytes inc.h '#define H_Main_Menu    1\r\n'

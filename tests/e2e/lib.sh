@@ -1,7 +1,9 @@
-# Shared by the shell tests of the built quillo (exits.sh, faults.sh).
+# Shared by the shell tests of the built quillo (exits.sh, faults.sh, safety.sh,
+# check.sh).
 # Source it with QUILLO and CASE set: it makes QUILLO an absolute path, sets
-# BIN_DIR (the program's directory) and WORK (a fresh directory, the
-# current one, removed at exit), and gives the helpers below.
+# BIN_DIR (the program's directory), WORK (a fresh directory, the current
+# one, removed at exit) and PROGRAM (the program to run, with its built
+# definitions beside it), and gives the helpers below.
 
 BIN_DIR=$(cd "$(dirname "$QUILLO")" && pwd)
 QUILLO=$BIN_DIR/$(basename "$QUILLO") # the runs happen elsewhere
@@ -43,30 +45,28 @@ expect_absent() {
   done
 }
 
+# The built definition files, beside the program. A build without them is
+# broken: the runs would test nothing, so the test fails at once.
+DEFINITION_FILES="EPSON.PRT IBMPRO.PRT HPLJSII.PRT"
+for name in $DEFINITION_FILES; do
+  if [ ! -f "$BIN_DIR/$name" ]; then
+    echo "FAIL: $CASE: the build has no $name beside $QUILLO"
+    exit 1
+  fi
+done
+PROGRAM=$QUILLO
+
 # install_copy DIR [none]: a copy of the program in DIR with the built
-# definition files beside it (zero-filled ones of 1012 bytes when the build
-# has none), or with none when the second argument is "none".
+# definition files beside it, or with none when the second argument is
+# "none".
 install_copy() {
   mkdir -p "$1"
   cp "$QUILLO" "$1/quillo"
   [ "${2:-}" != none ] || return 0
-  for name in EPSON.PRT IBMPRO.PRT HPLJSII.PRT; do
-    if [ -f "$BIN_DIR/$name" ]; then
-      cp "$BIN_DIR/$name" "$1/$name"
-    else
-      head -c 1012 /dev/zero >"$1/$name"
-    fi
+  for name in $DEFINITION_FILES; do
+    cp "$BIN_DIR/$name" "$1/$name"
   done
 }
-
-# PROGRAM: the program with its definitions, the built one when they are
-# there.
-if [ -f "$BIN_DIR/IBMPRO.PRT" ] && [ -f "$BIN_DIR/EPSON.PRT" ] && [ -f "$BIN_DIR/HPLJSII.PRT" ]; then
-  PROGRAM=$QUILLO
-else
-  install_copy "$WORK/bin"
-  PROGRAM=$WORK/bin/quillo
-fi
 
 # The end of a test script: 0 when every check passed, else 1.
 finish() {

@@ -10,8 +10,10 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -64,6 +67,13 @@ struct StartOptions {
   // 1 for another status, 2 when it was stopped.
   bool background = false;
   bool ignorePipe = false;  // SIGPIPE ignored, as a parent may leave it
+  bool ignoreStop = false;  // SIGTSTP ignored, as a shell without job control leaves it
+  // As a shell with job control runs a job: the child is the terminal's
+  // session leader, and quillo, its child, runs in a process group of its
+  // own that is the terminal's foreground group. (A group with no parent in
+  // the session outside it would be orphaned, and the kernel does not stop
+  // an orphaned group on Ctrl-Z.) The leader then takes commands (Job).
+  bool jobControl = false;
 };
 
 class PtySession {
@@ -76,8 +86,9 @@ class PtySession {
     tcgetattr(slave_, &original_);
   }
   ~PtySession() {
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
+    for (int fd : {master_, slave_, commands_, replies_}) {
+      if (fd >= 0) close(fd);
+    }
   }
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -86,11 +97,23 @@ class PtySession {
   // its controlling terminal and every signal at its default action, as a
   // shell would start it.
   void Start(const std::string& dir, const char* help, const StartOptions& options = {}) {
+    int commands[2] = {-1, -1};
+    int replies[2] = {-1, -1};
+    if (options.jobControl && (pipe2(commands, O_CLOEXEC) != 0 || pipe2(replies, O_CLOEXEC) != 0)) {
+      std::exit(1);
+    }
     pid_ = fork();
     if (pid_ < 0) std::exit(1);
     if (pid_ != 0) {
       close(slave_);
       slave_ = -1;
+      if (options.jobControl) {
+        close(commands[0]);
+        close(replies[1]);
+        commands_ = commands[1];
+        replies_ = replies[0];
+        job_ = static_cast<pid_t>(std::atol(Reply().c_str()));
+      }
       return;
     }
     close(master_);
@@ -98,12 +121,18 @@ class PtySession {
     if (chdir(dir.c_str()) != 0) _exit(121);
     for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
     if (options.ignorePipe) signal(SIGPIPE, SIG_IGN);
+    if (options.ignoreStop) signal(SIGTSTP, SIG_IGN);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     const struct rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);  // the quit key must not leave a core file
     setenv("SOURCE_DATE_EPOCH", "699804429", 1);
+    if (options.jobControl) {
+      close(commands[1]);
+      close(replies[0]);
+      Lead(help, options.manual, commands[0], replies[1]);
+    }
     if (!options.background) Exec(help, options.manual);
     const pid_t job = fork();
     if (job == 0) {
@@ -135,9 +164,31 @@ class PtySession {
     }
   }
 
-  // Waits for the end and returns the wait status; reads the terminal
+  // A command to the session leader of a jobControl session; returns its
+  // answer.
+  //   'w'  waits until quillo stops or ends: "stopped N" (the signal; the
+  //        leader then takes the terminal back, as a shell does), "exited N"
+  //        or "killed N"
+  //   'f'  gives quillo's group the terminal (tcsetpgrp): "fg"
+  //   'c'  sends quillo's group SIGCONT: "continued"
+  // Fails the test when no answer comes, and ends quillo then.
+  std::string Job(char command) {
+    if (write(commands_, &command, 1) != 1) Fail("the session leader has gone");
+    std::string answer = Reply();
+    if (answer.empty()) {
+      Fail(std::string("no answer from the session leader to ") + command);
+      kill(job_, SIGKILL);
+      answer = Reply();
+    }
+    return answer;
+  }
+
+  // Waits for the end and returns the wait status (in a jobControl session,
+  // the leader's: it ends when the commands end); reads the terminal
   // meanwhile so that quillo never blocks on it.
   int Wait() {
+    if (commands_ >= 0) close(commands_);
+    commands_ = -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
       int status;
@@ -174,8 +225,18 @@ class PtySession {
     }
   }
 
+  // The terminal's settings now.
+  termios Settings() {
+    termios now;
+    tcgetattr(master_, &now);
+    return now;
+  }
+  // Changes the terminal's settings, as the shell does while it has it.
+  void SetSettings(const termios& settings) { tcsetattr(master_, TCSANOW, &settings); }
+
   const termios& original() const { return original_; }
-  pid_t pid() const { return pid_; }
+  // quillo's process (in a jobControl session, the leader's child).
+  pid_t pid() const { return job_ > 0 ? job_ : pid_; }
   const std::string& screen() const { return screen_; }
 
  private:
@@ -184,10 +245,76 @@ class PtySession {
     _exit(122);
   }
 
+  // The session leader of a jobControl session: starts quillo as the
+  // terminal's foreground job, then answers the commands of Job until they
+  // end.
+  [[noreturn]] void Lead(const char* help, const char* manual, int commands, int replies) {
+    const pid_t job = fork();
+    if (job == 0) {
+      // Into a group of its own and the foreground, before quillo starts.
+      // The group is not the foreground yet: tcsetpgrp from it would stop
+      // it with SIGTTOU unless that is blocked.
+      setpgid(0, 0);
+      sigset_t ttou;
+      sigemptyset(&ttou);
+      sigaddset(&ttou, SIGTTOU);
+      sigprocmask(SIG_BLOCK, &ttou, nullptr);
+      tcsetpgrp(STDIN_FILENO, getpid());
+      sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
+      Exec(help, manual);
+    }
+    setpgid(job, job);
+    signal(SIGTTOU, SIG_IGN);  // the leader hands the terminal on from the background
+    dprintf(replies, "%d\n", static_cast<int>(job));
+    bool ended = false;
+    char command;
+    while (read(commands, &command, 1) == 1) {
+      if (command == 'w') {
+        int status = 0;
+        waitpid(job, &status, WUNTRACED);
+        ended = !WIFSTOPPED(status);
+        if (WIFSTOPPED(status)) {
+          tcsetpgrp(STDIN_FILENO, getpgrp());
+          dprintf(replies, "stopped %d\n", WSTOPSIG(status));
+        } else if (WIFEXITED(status)) {
+          dprintf(replies, "exited %d\n", WEXITSTATUS(status));
+        } else {
+          dprintf(replies, "killed %d\n", WTERMSIG(status));
+        }
+      } else if (command == 'f') {
+        tcsetpgrp(STDIN_FILENO, job);
+        dprintf(replies, "fg\n");
+      } else if (command == 'c') {
+        kill(-job, SIGCONT);
+        dprintf(replies, "continued\n");
+      }
+    }
+    if (!ended) {
+      kill(job, SIGKILL);
+      waitpid(job, nullptr, 0);
+    }
+    _exit(0);
+  }
+
+  // The leader's next answer line, without its newline; empty when none
+  // comes within 20 seconds.
+  std::string Reply() {
+    std::string line;
+    char c;
+    while (true) {
+      struct pollfd fd = {replies_, POLLIN, 0};
+      if (poll(&fd, 1, 20000) != 1 || read(replies_, &c, 1) != 1 || c == '\n') return line;
+      line += c;
+    }
+  }
+
   std::string quillo_;
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
+  pid_t job_ = -1;     // quillo under the leader of a jobControl session
+  int commands_ = -1;  // to the leader
+  int replies_ = -1;   // from the leader
   termios original_;
   std::string screen_;
 };
@@ -210,6 +337,45 @@ inline void WriteAll(int fd, const std::string& text) {
   if (fd >= 0 && write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
     Fail("cannot write the help FIFO");
   }
+}
+
+// True when process pid is in a read of the file fifo names (a FIFO). Where
+// the system does not show a process's system call, a process asleep is
+// taken to be in that read (quillo sleeps nowhere else during its scan).
+inline bool ReadingFrom(pid_t pid, const struct stat& fifo) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream call(proc + "/syscall");
+  if (call.is_open()) {
+    // "NUMBER FIRST-ARGUMENT ...", or "running"
+    long number = -1;
+    std::string fd;
+    if (!(call >> number >> fd) || number != SYS_read) return false;
+    struct stat file;
+    const std::string link = proc + "/fd/" + std::to_string(std::stol(fd, nullptr, 16));
+    return stat(link.c_str(), &file) == 0 && file.st_dev == fifo.st_dev &&
+           file.st_ino == fifo.st_ino;
+  }
+  const std::string stat = ReadFile(proc + "/stat");
+  const size_t name = stat.rfind(')');
+  return name != std::string::npos && stat.compare(name, 3, ") S") == 0;
+}
+
+// Waits until quillo has taken every byte written to its help FIFO (writer
+// is the test's end of it) and reads the FIFO for more: the whole lines
+// written so far are handled, and the key poll before the next line has
+// been made.
+inline bool WaitTaken(pid_t pid, int writer) {
+  struct stat fifo;
+  if (writer < 0 || fstat(writer, &fifo) != 0) return false;
+  for (int i = 0; i < 1000; ++i) {
+    int queued = -1;
+    if (ioctl(writer, FIONREAD, &queued) == 0 && queued == 0 && ReadingFrom(pid, fifo)) {
+      return true;
+    }
+    Pause(10);
+  }
+  Fail("quillo did not come to wait for more of its help file");
+  return false;
 }
 
 using PtyCase = std::function<void(const std::string& quillo, const std::string& dir)>;
@@ -235,6 +401,8 @@ inline int PtyTestMain(int argc, char** argv, const std::map<std::string, PtyCas
   }
   const std::string quillo = absolute;
   std::free(absolute);
+  // A help FIFO whose reader has gone fails the write, and the case says so.
+  signal(SIGPIPE, SIG_IGN);
   const char* base = std::getenv("TMPDIR");
   std::string dir = std::string(base != nullptr ? base : "/tmp") + "/quillo-pty-XXXXXX";
   if (mkdtemp(&dir[0]) == nullptr) return 1;

@@ -52,8 +52,8 @@ EMPTY = b""             # an empty line (current line, padding, left-behind)
 
 
 def f4(n):
-    """Number field of width 4: %d right-aligned in 4, first 4 characters."""
-    return (b"%4d" % n)[:4]
+    """Number field of width 4: %d right-aligned in 4; a longer number in full."""
+    return b"%4d" % n
 
 
 def title_row(name, helpnum):
@@ -129,8 +129,14 @@ def include(lines):
     return b"".join(l + CRLF for l in lines)
 
 
+def identifier(name):
+    """Every byte that is not an ASCII letter, digit or underscore is _."""
+    keep = b"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"
+    return bytes(c if c in keep else ord("_") for c in name)
+
+
 def define(name, helpnum):
-    return b"#define H_" + name.replace(b" ", b"_").replace(b"\n", b"\r\n") + b" " + f4(helpnum)
+    return b"#define H_" + identifier(name) + b" " + f4(helpnum)
 
 
 def ruler(n, fill):
@@ -197,20 +203,20 @@ def case_preamble_markers():
         L(b"Text of the hot keys topic."),
         BLANK, BLANK, L(RULE_CD), BLANK, BLANK,      # *E
         BLANK, BLANK, L(RULE_CD), BLANK, BLANK,      # *E between topics
-        title_row(b"Traile", 77), BLANK,
+        title_row(b"Trailer", 77), BLANK,
     ])
     index = pad([
         index_row(b"Hot ^Keys^", 2, 0),
         index_row(b"Main Menu", 2, 12),
         index_row(b"Trail  ", 2, 3),
-        index_row(b"Traile", 2, 77),
+        index_row(b"Trailer", 2, 77),
     ])
     manual = (PLAIN_OPEN
               + hdr + body(page1) + footer(1, b"\x1c")
               + hdr + body(page2) + footer(2, b"\x1c")
               + index_header_normal(b"\x1c") + body(index) + INDEX_FOOTER)
     inc = include([define(b"Main Menu", 12), define(b"Trail  ", 3),
-                   define(b"Hot ^Keys^", 0), define(b"Traile", 77)])
+                   define(b"Hot ^Keys^", 0), define(b"Trailer", 77)])
     write_case("preamble_markers", hlp, "out.h out.doc E MY PROGRAM DOC", inc, manual)
 
 
@@ -264,18 +270,18 @@ def case_crlf_ctrlz():
         L(b"A loneCR stays."),
         EMPTY, L(r[:65]),            # 131 characters and the line feed: 132
         L(b"after the long line"),
-        L(b"  (   5)"),              # the name is a line feed, not printed
+        L(b"  (   5)"),              # the name is empty
         BLANK,
         L(b"Last words"),
     ])
     index = pad([
-        L(b" " * 39 + f4(1) + b" " * 6 + f4(5)),    # name "\n": 1 byte, unseen
+        index_row(b"", 1, 5),                        # the empty name
         index_row(b"Tabbed Start", 1, 8),
     ])
     manual = (PLAIN_OPEN
               + hdr + body(page1) + footer(1, b"\x1c")
               + index_header_normal(b"\x1c") + body(index) + INDEX_FOOTER)
-    inc = include([define(b"Tabbed Start", 8), define(b"\n", 5)])
+    inc = include([define(b"Tabbed Start", 8), define(b"", 5)])
     write_case("crlf_ctrlz", hlp, "crlf.h crlf.doc X", inc, manual)
 
 

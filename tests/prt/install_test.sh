@@ -17,13 +17,15 @@ prefix=$work/prefix
   exit 1
 }
 
-for file in bin/quillo bin/quillo-prt bin/quillo-preview \
-  share/quillo/EPSON.PRT share/quillo/IBMPRO.PRT share/quillo/HPLJSII.PRT \
+# A build without cairo leaves the preview out.
+programs="quillo quillo-prt"
+[ -x "$build/quillo-preview" ] && programs="$programs quillo-preview"
+for file in share/quillo/EPSON.PRT share/quillo/IBMPRO.PRT share/quillo/HPLJSII.PRT \
   share/man/man1/quillo.1 share/man/man1/quillo-prt.1 share/man/man1/quillo-preview.1 \
   share/doc/quillo/README.md; do
   [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
-for program in quillo quillo-prt quillo-preview; do
+for program in $programs; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
 for printer in EPSON IBMPRO HPLJSII; do

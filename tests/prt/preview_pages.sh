@@ -1,15 +1,18 @@
 #!/bin/sh
-# quillo-preview: one PDF page per manual page, and a manual with printer
-# sequences refused.
+# quillo-preview: one PDF page per manual page, the sheet, and what is
+# refused as a manual or as a command line.
 #   preview_pages.sh QUILLO-PREVIEW
-# Status 77 (skipped) when a2ps, ps2pdf or pdfinfo is missing.
+# Status 77 (skipped) when pdfinfo is missing.
 set -u
 . "$(dirname "$0")/../script_lib.sh"
 preview=$1
-require_tools a2ps ps2pdf pdfinfo
+require_tools pdfinfo
 make_work preview-pages
-
 cd "$work" || exit 1
+
+pages_of() {
+  pdfinfo "$1" 2>/dev/null | sed -n 's/^Pages: *//p'
+}
 
 # A manual of three pages of 60 rows as quillo writes them without printer
 # sequences: the opening codes, rows ending in CR LF but the last one of
@@ -34,29 +37,108 @@ cd "$work" || exit 1
 } >manual.doc
 
 "$preview" manual.doc manual.pdf >out.txt 2>&1 || fail "preview failed: $(cat out.txt)"
-pages=$(pdfinfo manual.pdf 2>/dev/null | sed -n 's/^Pages: *//p')
-[ "$pages" = 3 ] || fail "the PDF has '$pages' pages, not 3"
+[ "$(pages_of manual.pdf)" = 3 ] || fail "the PDF has '$(pages_of manual.pdf)' pages, not 3"
+[ -s out.txt ] && fail "a manual that fits its sheets gave messages: $(cat out.txt)"
+size=$(pdfinfo manual.pdf | sed -n 's/^Page size: *//p')
+case $size in "612 x 792 pts"*) ;; *) fail "the default sheet is '$size', not letter" ;; esac
+"$preview" --paper a4 manual.doc a4.pdf >out.txt 2>&1 || fail "--paper a4: $(cat out.txt)"
+size=$(pdfinfo a4.pdf | sed -n 's/^Page size: *//p')
+case $size in "595.2"*" x 841.8"*) ;; *) fail "--paper a4 gives '$size'" ;; esac
 
-# Written for a printer: refused, no PDF.
-printf '\033@\033t1' >printer.PRN
-cat manual.doc >>printer.PRN
-"$preview" printer.PRN printer.pdf 2>err.txt
-status=$?
-[ "$status" -eq 1 ] || fail "a manual with printer sequences: status $status, not 1"
-grep -q 'holds printer sequences' err.txt || fail "no message for printer sequences: $(cat err.txt)"
-[ -e printer.pdf ] && fail "a PDF was written for a manual with printer sequences"
+# Text after the last form feed is a last page; a form feed after an empty
+# page gives an empty page.
+printf '\022\001\034One\014\014Three' >tail.doc
+"$preview" tail.doc tail.pdf >out.txt 2>&1 || fail "tail.doc: $(cat out.txt)"
+[ "$(pages_of tail.pdf)" = 3 ] || fail "tail.doc: '$(pages_of tail.pdf)' pages, not 3"
 
-# A manual opened for 8 lines per inch and 17 cpi is plain too; one that
-# starts with 0x12 but not the rest is not.
+# The openings for 8 lines per inch and 12 or 17 characters per inch are
+# bare codes too.
 printf '\022\013\006Text\r\n\014' >eight.doc
 "$preview" eight.doc eight.pdf >/dev/null 2>&1 || fail "the opening 12 0B 06 was refused"
-printf '\022\001\033Text\r\n\014' >other.doc
-"$preview" other.doc other.pdf 2>/dev/null && fail "the opening 12 01 1B was accepted"
+printf '\022\001\003Text\r\n\014' >twelve.doc
+"$preview" twelve.doc twelve.pdf >/dev/null 2>&1 || fail "the opening 12 01 03 was refused"
 
-# Wrong command lines.
-"$preview" manual.doc >/dev/null 2>&1
-[ $? -eq 2 ] || fail "one argument: not status 2"
-"$preview" missing.doc x.pdf 2>/dev/null
-[ $? -eq 1 ] || fail "a missing manual: not status 1"
+# A page of 70 rows passes the letter sheet's end by 7: cut, and said.
+{
+  printf '\022\001\034'
+  row=1
+  while [ "$row" -le 70 ]; do
+    printf 'Row %d\r\n' "$row"
+    row=$((row + 1))
+  done
+  printf '\014'
+} >long.doc
+"$preview" long.doc long.pdf >out.txt 2>err.txt || fail "long.doc: $(cat err.txt)"
+grep -qx 'quillo-preview: 7 rows past the end of the sheet cut off' err.txt ||
+  fail "no warning for the rows past the sheet: $(cat err.txt)"
+"$preview" --paper a4 long.doc long.pdf >out.txt 2>err.txt
+grep -qx 'quillo-preview: 3 rows past the end of the sheet cut off' err.txt ||
+  fail "A4 holds 67 rows: $(cat err.txt)"
+
+# refused EXPECTED-MESSAGE ARGUMENT...: status 1, the message, no PDF.
+refused() {
+  expected=$1
+  shift
+  rm -f refused.pdf
+  "$preview" "$@" refused.pdf >out.txt 2>err.txt
+  status=$?
+  [ "$status" -eq 1 ] || fail "$*: status $status, not 1"
+  grep -qF -- "$expected" err.txt || fail "$*: expected '$expected', got: $(cat err.txt)"
+  [ -e refused.pdf ] && fail "$*: a PDF was written"
+}
+
+# Not manuals.
+: >empty.doc
+refused "empty.doc is empty: not a manual" empty.doc
+refused "manual.pdf is a PDF file, not a manual" manual.pdf
+printf '\022\001\034Te\000xt\r\n\014' >nul.doc
+refused "nul.doc holds a NUL byte at offset 5 outside any printer sequence" nul.doc
+refused "missing.doc: No such file or directory" missing.doc
+mkdir directory.doc
+refused "directory.doc: Is a directory" directory.doc
+
+# A manual with printer sequences needs its printer named.
+printf '\033@\033t1' >printer.PRN
+tail -c +4 manual.doc >>printer.PRN
+refused "--printer" printer.PRN
+printf '\022\001\033Text\r\n\014' >other.doc
+refused "--printer" other.doc
+# The definition must be one, and the manual must begin with its
+# initialise sequence.
+head -c 1011 /dev/zero >short.PRT
+refused "short.PRT is not a printer definition: shorter than 1012 bytes" --definition short.PRT printer.PRN
+{
+  head -c 60 /dev/zero
+  printf '\041\000'
+  head -c 1010 /dev/zero
+} >long.PRT
+refused "long.PRT is not a printer definition: a sequence length lies outside 0 to 32" --definition long.PRT printer.PRN
+{
+  head -c 60 /dev/zero
+  printf '\002\000\033E'
+  head -c 948 /dev/zero
+} >pcl.PRT
+refused "printer.PRN does not begin with the initialise sequence of pcl.PRT" --definition pcl.PRT printer.PRN
+refused "missing.PRT: No such file or directory" --definition missing.PRT printer.PRN
+
+# Wrong command lines: status 2 and the usage.
+usage_error() {
+  "$preview" "$@" >out.txt 2>err.txt
+  status=$?
+  [ "$status" -eq 2 ] || fail "command line '$*': status $status, not 2"
+  grep -q '^usage: quillo-preview' err.txt || fail "command line '$*': no usage: $(cat err.txt)"
+}
+usage_error manual.doc
+usage_error manual.doc a.pdf b.pdf
+usage_error --printer E --definition x.PRT manual.doc a.pdf
+usage_error --paper legal manual.doc a.pdf
+usage_error --dpi 100 manual.doc a.pdf
+usage_error --png . --dpi 5 manual.doc
+usage_error --png . manual.doc a.pdf
+usage_error --colour manual.doc a.pdf
+usage_error manual.doc --printer
+
+"$preview" --help >out.txt 2>&1 && grep -q '^usage: quillo-preview' out.txt || fail "--help"
+"$preview" --version >out.txt 2>&1 && grep -q '^quillo-preview [0-9]' out.txt || fail "--version"
 
 [ "$failures" -eq 0 ]

@@ -25,7 +25,7 @@ $(cat expected.txt)
 got
 $(cat stderr.txt)"
 [ -e OUT.PRT ] && fail "OUT.PRT was left behind"
-ls | grep -q tmp && fail "a temporary file was left behind: $(ls)"
+ls -A | grep -q quillo- && fail "a temporary file was left behind: $(ls -A)"
 
 # A failure leaves an existing output as it was.
 printf 'previous' >OUT.PRT
@@ -51,6 +51,29 @@ grep -q '^nodir/OUT.PRT: cannot write: ' stderr.txt || fail "message: $(cat stde
 status=$?
 [ "$status" -eq 1 ] || fail "status $status for a directory as the output"
 [ -d adir ] || fail "the directory adir was replaced"
+
+# The output names the source, under any spelling, even a link to it: the
+# source stays as it was and nothing is written.
+cp "$fixtures/all_tokens.def" my.def
+before=$(cksum <my.def)
+ln -s my.def link.def
+for out in my.def ./my.def "../$(basename "$work")/my.def" link.def; do
+  "$prt" compile my.def "$out" 2>stderr.txt
+  status=$?
+  [ "$status" -eq 1 ] || fail "compile my.def $out: status $status, not 1"
+  [ "$(cat stderr.txt)" = "$out: is the source file itself; nothing written" ] ||
+    fail "compile my.def $out: message $(cat stderr.txt)"
+  [ "$(cksum <my.def)" = "$before" ] || fail "compile my.def $out changed the source"
+done
+ls -A | grep -q quillo- && fail "a temporary file was left behind: $(ls -A)"
+
+# A new output gets the mode a plain create gives, though it was written
+# through a temporary file; an existing one is replaced the same way.
+for mask in 022 002 077; do
+  (umask $mask && "$prt" compile "$fixtures/all_tokens.def" MODE.PRT) || fail "compile with umask $mask"
+  want=$(printf '%o' $((0666 & ~0$mask)))
+  [ "$(stat -c %a MODE.PRT)" = "$want" ] || fail "umask $mask: mode $(stat -c %a MODE.PRT), not $want"
+done
 
 # Wrong command lines: the usage text on stderr, status 2.
 for args in "" "compile" "compile bad.def" "dump" "check a b" "convert a b"; do

@@ -141,6 +141,51 @@ TEST_F(WindowsFilesTest, SameFileUnderEverySpelling) {
   }
 }
 
+TEST_F(WindowsFilesTest, NamesOfFilesNotMadeYet) {
+  MakeEmptyFile(Path("help.asc"));
+  ASSERT_TRUE(CreateDirectoryA(Path("sub").c_str(), nullptr));
+  const struct {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {Path("new.h"), Path("NEW.H"), true},
+      {Path("new.h"), Path("sub\\..\\new.h"), true},
+      {Path("new.h"), dir_ + "/./new.h", true},
+      {Path("new.h"), Path("sub\\new.h"), false},
+      {Path("new.h"), Path("new.doc"), false},
+      {Path("new.h"), Path("help.asc"), false},  // one exists, the other not
+      {"NUL", Path("nul.h"), true},              // both the null device
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.a + " and " + c.b);
+    EXPECT_EQ(SameFile(c.a, c.b), c.same);
+  }
+}
+
+TEST_F(WindowsFilesTest, CreateTellsWhetherItMadeTheFile) {
+  bool created = false;
+  std::FILE* file = FileCreate(Path("made.h"), &created);
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(created);
+  std::fclose(file);
+  file = FileCreate(Path("made.h"), &created);
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(created);
+  std::fclose(file);
+  file = FileCreate("NUL", &created);
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(created);
+  std::fclose(file);
+
+  std::string temporary;
+  file = TemporaryCreateBeside(Path("out.PRT"), &temporary);
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_EQ(temporary.rfind(Path(".quillo-"), 0), 0u) << temporary;
+  EXPECT_TRUE(IsRegularFile(temporary));
+  DeleteFileA(temporary.c_str());
+}
+
 TEST_F(WindowsFilesTest, RegularFilesAndExistence) {
   MakeEmptyFile(Path("help.asc"));
   ASSERT_TRUE(CreateDirectoryA(Path("sub").c_str(), nullptr));

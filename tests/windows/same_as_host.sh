@@ -16,7 +16,7 @@ make_work quillo-win-same
   exit 1
 }
 
-cp "$source/examples/cardbox.hlp" "$work/example.hlp"
+cp "$source/examples/cardwren.hlp" "$work/example.hlp"
 # 3,000 topics, a fifth of them under a name used before.
 awk 'BEGIN {
   srand(7)

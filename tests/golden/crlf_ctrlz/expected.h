@@ -1,3 +1,2 @@
 #define H_Tabbed_Start    8
-#define H_
-    5
+#define H_    5

@@ -1,4 +1,4 @@
 #define H_Main_Menu   12
 #define H_Trail__    3
-#define H_Hot_^Keys^    0
-#define H_Traile   77
+#define H_Hot__Keys_    0
+#define H_Trailer   77

@@ -1,0 +1,58 @@
+#include "platform/c_strings.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/byte_scan.h"
+
+void StrReplaceChar(char* text, char from, char to) {
+  ReplaceByte(text, std::strlen(text), from, to);
+}
+
+long StrToLong(const char* text, const char** end) {
+  // strtol's rules in the C locale, by hand (it is called once per topic):
+  // the same digits are taken, and a value out of range saturates instead
+  // of being undefined.
+  const char* p = text;
+  while (IsAsciiSpace(*p)) ++p;
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  const char* digits = p;
+  const unsigned long limit =
+      negative ? 0ul - static_cast<unsigned long>(LONG_MIN) : static_cast<unsigned long>(LONG_MAX);
+  unsigned long value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    const auto digit = static_cast<unsigned long>(*p - '0');
+    value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
+  }
+  if (end != nullptr) *end = p == digits ? text : p;
+  return negative ? static_cast<long>(0ul - value) : static_cast<long>(value);
+}
+
+char* FormatNumberField(int64_t value, int width, char fill, char* out) {
+  // The digits, built from the last one backwards.
+  char text[NUMBER_TEXT_SIZE - 1];
+  char* digits = text + sizeof text;
+  uint64_t magnitude =
+      value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    *--digits = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  const size_t n = static_cast<size_t>(text + sizeof text - digits);
+  const size_t sign = value < 0 ? 1 : 0;
+  const size_t pad = width > 0 && static_cast<size_t>(width) > n + sign ? width - n - sign : 0;
+  // A handful of bytes each: plain loops, no library calls.
+  char* p = out;
+  if (fill != '0') {
+    for (size_t i = 0; i < pad; ++i) *p++ = ' ';
+  }
+  if (sign != 0) *p++ = '-';
+  if (fill == '0') {
+    for (size_t i = 0; i < pad; ++i) *p++ = '0';
+  }
+  for (size_t i = 0; i < n; ++i) *p++ = digits[i];
+  *p = '\0';
+  return out;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "preview/sheet.h"
+
+// Drawing sheets with cairo: the PDF of a manual and the PNG picture of a
+// sheet.
+
+// The printer's typefaces: the draft face (DejaVu Sans Mono) and the
+// letter-quality face (FreeMono), each medium and bold, upright and
+// oblique, found through fontconfig. A character that a letter-quality
+// face lacks is drawn with the draft face of the same weight and slant.
+class Typefaces {
+ public:
+  Typefaces();
+  ~Typefaces();
+  Typefaces(const Typefaces&) = delete;
+  Typefaces& operator=(const Typefaces&) = delete;
+
+  // Loads the eight faces; false with a message naming the missing font
+  // and its Debian package in *error.
+  bool Load(std::string* error);
+
+  struct Face;
+  // The face for a style's weight, slant and quality.
+  const Face& For(uint16_t style) const;
+  const Face& DraftFor(uint16_t style) const;
+
+ private:
+  struct Faces;
+  std::unique_ptr<Faces> faces_;
+};
+
+// Draws sheet on cr, whose unit is the point and whose origin is the
+// sheet's top-left corner: each character's glyph in its cell, with the
+// character as the text of the glyph, and the lines of underline and
+// strikeout.
+void SheetDraw(cairo_t* cr, const Sheet& sheet, const Typefaces& typefaces);
+
+// A PDF written to a stream, one page per sheet, all of the paper's size.
+class PdfWriter {
+ public:
+  // title goes into the document's information.
+  PdfWriter(std::FILE* stream, const Paper& paper, const std::string& title);
+  ~PdfWriter();
+  PdfWriter(const PdfWriter&) = delete;
+  PdfWriter& operator=(const PdfWriter&) = delete;
+
+  // False once a write has failed.
+  bool AddSheet(const Sheet& sheet, const Typefaces& typefaces);
+  // Writes the rest of the PDF; false when a write failed.
+  bool Finish();
+
+ private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+  std::FILE* stream_;
+  bool finished_ = false;
+};
+
+// Writes the picture of sheet on paper at dpi dots per inch as a PNG to
+// stream; false when a write failed or the picture cannot be made.
+bool PngWrite(std::FILE* stream, const Sheet& sheet, const Paper& paper, int dpi,
+              const Typefaces& typefaces);

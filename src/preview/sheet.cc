@@ -1,0 +1,187 @@
+#include "preview/sheet.h"
+
+#include "preview/cp437.h"
+
+namespace {
+
+constexpr double EDGE_TOLERANCE = 1e-6;  // points
+
+// The entries of the definition, by what they do on paper.
+enum Entry {
+  ENTRY_INITIALISE = 1,
+  ENTRY_SUPERSCRIPT = 2,
+  ENTRY_LETTER_QUALITY = 3,
+  ENTRY_UNDERLINE = 4,
+  ENTRY_BOLD = 5,
+  ENTRY_DOUBLE_WIDTH = 6,
+  ENTRY_STRIKEOUT = 7,
+  ENTRY_ITALIC = 8,
+  ENTRY_LPI6 = 9,
+  ENTRY_LPI8 = 10,
+  ENTRY_SUBSCRIPT = 11,
+  ENTRY_CPI10 = 12,
+  ENTRY_CPI12 = 13,
+  ENTRY_CPI17 = 14,
+};
+
+// The style bit that an entry switches; 0 for the settings.
+uint16_t EntryStyle(int entry) {
+  switch (entry) {
+    case ENTRY_SUPERSCRIPT:
+      return STYLE_SUPERSCRIPT;
+    case ENTRY_LETTER_QUALITY:
+      return STYLE_LETTER_QUALITY;
+    case ENTRY_UNDERLINE:
+      return STYLE_UNDERLINE;
+    case ENTRY_BOLD:
+      return STYLE_BOLD;
+    case ENTRY_DOUBLE_WIDTH:
+      return STYLE_DOUBLE_WIDTH;
+    case ENTRY_STRIKEOUT:
+      return STYLE_STRIKEOUT;
+    case ENTRY_ITALIC:
+      return STYLE_ITALIC;
+    case ENTRY_SUBSCRIPT:
+      return STYLE_SUBSCRIPT;
+    default:
+      return 0;
+  }
+}
+
+class Printer {
+ public:
+  Printer(const Paper& paper, const SheetSink& sink, SheetSummary* summary)
+      : paper_(paper), sink_(sink), summary_(summary) {}
+
+  // False when the sink said stop.
+  bool Take(const Code& code) {
+    switch (code.kind) {
+      case CodeKind::CHARACTER:
+        Print(code.byte);
+        break;
+      case CodeKind::CARRIAGE_RETURN:
+        column_ = 0;
+        break;
+      case CodeKind::LINE_FEED:
+        column_ = 0;
+        row_ += 72.0 / lpi_;
+        break;
+      case CodeKind::FORM_FEED:
+        return EndSheet();
+      case CodeKind::SWITCH:
+        Switch(code.entry, code.on);
+        break;
+      case CodeKind::STRAY_NUL:
+      case CodeKind::END:
+        break;
+    }
+    return true;
+  }
+
+  // The characters after the last form feed make a last sheet.
+  bool Finish() { return !printedSinceFeed_ || EndSheet(); }
+
+ private:
+  void Print(uint8_t byte) {
+    printedSinceFeed_ = true;
+    const double width = (style_ & STYLE_DOUBLE_WIDTH ? 144.0 : 72.0) / cpi_;
+    const double height = 72.0 / lpi_;
+    const Cell cell{
+        SHEET_MARGIN + column_, SHEET_MARGIN + row_, width, height, Cp437ToUnicode(byte), style_};
+    column_ += width;
+    // The tolerance keeps a cell that ends on the edge, whatever the sum
+    // of the widths before it rounded to.
+    if (cell.y + cell.height > paper_.height + EDGE_TOLERANCE) {
+      // One count per row, however many of its characters it held.
+      if (!rowCut_ || cutRowY_ != cell.y) ++summary_->cutRows;
+      rowCut_ = true;
+      cutRowY_ = cell.y;
+      return;
+    }
+    if (cell.x + cell.width > paper_.width + EDGE_TOLERANCE) {
+      ++summary_->cutCharacters;
+      return;
+    }
+    sheet_.cells.push_back(cell);
+  }
+
+  void Switch(int entry, bool on) {
+    const uint16_t bit = EntryStyle(entry);
+    if (bit != 0) {
+      style_ = on ? style_ | bit : style_ & ~bit;
+      return;
+    }
+    switch (entry) {
+      case ENTRY_INITIALISE:
+        style_ = 0;
+        cpi_ = 10;
+        lpi_ = 6;
+        break;
+      case ENTRY_LPI6:
+        if (on) lpi_ = 6;
+        break;
+      case ENTRY_LPI8:
+        if (on) lpi_ = 8;
+        break;
+      case ENTRY_CPI10:
+        if (on) cpi_ = 10;
+        break;
+      // Switching 12 or 17 characters per inch off goes back to 10.
+      case ENTRY_CPI12:
+        cpi_ = on ? 12 : 10;
+        break;
+      case ENTRY_CPI17:
+        cpi_ = on ? 17 : 10;
+        break;
+      default:
+        break;
+    }
+  }
+
+  bool EndSheet() {
+    ++summary_->sheets;
+    const bool go = sink_(sheet_);
+    sheet_.cells.clear();
+    column_ = 0;
+    row_ = 0;
+    rowCut_ = false;
+    printedSinceFeed_ = false;
+    return go;
+  }
+
+  const Paper paper_;
+  const SheetSink& sink_;
+  SheetSummary* summary_;
+  Sheet sheet_;
+  uint16_t style_ = 0;
+  int cpi_ = 10;
+  int lpi_ = 6;
+  double column_ = 0;  // from the printed area's left edge
+  double row_ = 0;     // the current row's top, from the printed area's top
+  bool rowCut_ = false;
+  double cutRowY_ = 0;
+  bool printedSinceFeed_ = false;
+};
+
+}  // namespace
+
+SheetSummary SheetsCompose(CodeReader* reader, const Paper& paper, const SheetSink& sink) {
+  SheetSummary summary;
+  Printer printer(paper, sink, &summary);
+  bool go = true;
+  for (;;) {
+    const Code code = reader->Next();
+    if (code.kind == CodeKind::END) break;
+    if (code.kind == CodeKind::STRAY_NUL) {
+      summary.strayNul = true;
+      summary.strayNulOffset = reader->Position() - 1;
+      break;
+    }
+    go = printer.Take(code);
+    if (!go) break;
+  }
+  if (go && !summary.strayNul) go = printer.Finish();
+  summary.skippedCommands = reader->SkippedCommands();
+  summary.stopped = !go;
+  return summary;
+}

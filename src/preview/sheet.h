@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "preview/code_reader.h"
+
+// The sheets a printer would print from a manual: each character in its
+// own cell, the cell as wide as the pitch gives (twice that in double
+// width) and as high as the line spacing gives, the page's printed area
+// placed half an inch from the sheet's top and left edges.
+
+// What a character is printed with; any combination.
+enum : uint16_t {
+  STYLE_BOLD = 1 << 0,
+  STYLE_ITALIC = 1 << 1,
+  STYLE_UNDERLINE = 1 << 2,
+  STYLE_STRIKEOUT = 1 << 3,
+  STYLE_DOUBLE_WIDTH = 1 << 4,
+  STYLE_SUPERSCRIPT = 1 << 5,
+  STYLE_SUBSCRIPT = 1 << 6,
+  STYLE_LETTER_QUALITY = 1 << 7,
+};
+
+// Sizes and positions are in points (1/72 inch).
+struct Paper {
+  double width;
+  double height;
+};
+constexpr Paper PAPER_LETTER = {612.0, 792.0};                      // 8.5 by 11 inches
+constexpr Paper PAPER_A4 = {210.0 * 72 / 25.4, 297.0 * 72 / 25.4};  // 210 by 297 mm
+constexpr double SHEET_MARGIN = 36.0;
+
+struct Cell {
+  double x;            // the cell's left edge, from the sheet's left edge
+  double y;            // the top of the cell's row, from the sheet's top edge
+  double width;        // the pitch's character width, twice it in double width
+  double height;       // the line spacing
+  uint32_t character;  // Unicode
+  uint16_t style;
+};
+
+struct Sheet {
+  std::vector<Cell> cells;  // in the order printed
+};
+
+struct SheetSummary {
+  long sheets = 0;
+  long cutRows = 0;        // rows, or parts of them, past the sheet's bottom edge
+  long cutCharacters = 0;  // characters past the sheet's right edge
+  long skippedCommands = 0;
+  bool strayNul = false;  // the reader met a NUL byte outside any sequence
+  size_t strayNulOffset = 0;
+  bool stopped = false;  // the sink said stop
+};
+
+// Called with each sheet when it is finished; returning false stops.
+using SheetSink = std::function<bool(const Sheet&)>;
+
+// Prints the manual that reader reads onto sheets of paper and hands each
+// to sink. A form feed ends a sheet, an empty one included; characters
+// after the last form feed make a last sheet. The printer starts at 10
+// characters and 6 lines per inch with every function off. A line feed
+// goes to the start of the next row, a carriage return to the start of the
+// row; the pitch and line-spacing entries change the size of the cells
+// that follow; initialise switches every function off and goes back to 10
+// characters and 6 lines per inch. A stray NUL byte stops the reading.
+SheetSummary SheetsCompose(CodeReader* reader, const Paper& paper, const SheetSink& sink);

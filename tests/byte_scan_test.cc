@@ -1,0 +1,67 @@
+#include "platform/byte_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The scans against plain byte loops, on runs of every length around the
+// sixteen-byte blocks and with the byte looked for at every place. Each run
+// lies in a buffer of exactly its own size, so that the sanitizer build
+// catches a read past its end.
+TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
+  std::mt19937 random(1);
+  for (size_t n = 0; n <= 50; ++n) {
+    for (size_t at = 0; at <= n; ++at) {
+      for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("length " + std::to_string(n) + ", marked at " + std::to_string(at));
+        std::vector<char> run(n);
+        for (char& c : run) c = static_cast<char>('a' + random() % 26);
+        // The two watched bytes anywhere, before or after a control byte at
+        // the place (when it lies inside the run).
+        if (n > 0) run[random() % n] = '*';
+        if (n > 0) run[random() % n] = '^';
+        if (at < n) run[at] = '\t';
+        const char* p = run.data();
+
+        size_t control = n;
+        bool starBefore = false, caretBefore = false;
+        for (size_t i = 0; i < n; ++i) {
+          if (static_cast<unsigned char>(p[i]) < 0x20) {
+            control = i;
+            break;
+          }
+          starBefore |= p[i] == '*';
+          caretBefore |= p[i] == '^';
+        }
+        size_t first = n;
+        for (size_t i = 0; i < n; ++i) {
+          if (p[i] == '*' || p[i] == '^' || static_cast<unsigned char>(p[i]) < 0x20) {
+            first = i;
+            break;
+          }
+        }
+
+        EXPECT_EQ(FindControlByte(reinterpret_cast<const unsigned char*>(p), n), control);
+        EXPECT_EQ(FindFirstOf2OrControl(p, n, '*', '^'), first);
+        bool star = false, caret = false;
+        EXPECT_EQ(FindControlNoting(p, n, '*', '^', &star, &caret), control);
+        EXPECT_EQ(star, starBefore);
+        EXPECT_EQ(caret, caretBefore);
+
+        std::string expected(p, n);
+        for (char& c : expected) {
+          if (c == '^') c = ' ';
+        }
+        ReplaceByte(run.data(), n, '^', ' ');
+        EXPECT_EQ(std::string(run.data(), n), expected);
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""Checks of quillo-preview's PDF against the manual it was made from.
+
+  preview_check.py text MANUAL PDF
+      The text of each PDF page (pdftotext in fixed-pitch layout at the
+      10-cpi pitch, trailing blanks dropped) is the manual's page with its
+      control codes taken out and code page 437 read as Unicode, behind the
+      half-inch margin (5 columns). pdftotext sees no empty rows before
+      the first text or after the last, and shows a gap of many empty rows
+      as a few: on both sides those are left out, and a run of empty rows
+      counts as one.
+
+  preview_check.py functions MANUAL PDF
+      The printer functions show where the manual switches them: on the rows
+      that begin with the labels below, the second "Whole" is drawn with a
+      function and the first one plain.
+
+The expected values come from the manual's bytes and the page geometry
+(10 characters and 6 lines per inch, a half-inch margin), never from the
+preview itself.
+"""
+
+import subprocess
+import sys
+
+DPI = 120
+CELL_WIDTH = DPI // 10  # pixels per column at 10 cpi
+ROW_HEIGHT = DPI // 6  # pixels per row at 6 lpi
+MARGIN = DPI // 2
+MARGIN_COLUMNS = 5
+INK = 128  # a pixel darker than this has ink
+
+
+def pages_of(manual):
+    """The manual's pages, each a list of text rows without the codes."""
+    data = open(manual, 'rb').read()
+    text = bytes(b for b in data if b >= 0x20 or b in (0x0A, 0x0C))
+    pages = text.split(b'\x0c')
+    if pages and pages[-1] == b'':
+        pages.pop()
+    return [page.decode('cp437').split('\n') for page in pages]
+
+
+def trimmed(rows):
+    kept = []
+    for row in rows:
+        row = row.rstrip(' ')
+        if row or (kept and kept[-1]):
+            kept.append(row)
+    while kept and kept[-1] == '':
+        kept.pop()
+    return kept
+
+
+def pdf_text(pdf, page):
+    out = subprocess.run(['pdftotext', '-layout', '-fixed', '7.2', '-f', str(page), '-l',
+                          str(page), pdf, '-'], check=True, capture_output=True).stdout
+    return out.decode('utf-8').replace('\x0c', '').split('\n')
+
+
+def check_text(manual, pdf):
+    failures = 0
+    for number, page in enumerate(pages_of(manual), start=1):
+        expected = trimmed([' ' * MARGIN_COLUMNS + row for row in page])
+        actual = trimmed(pdf_text(pdf, number))
+        if expected == actual:
+            continue
+        failures += 1
+        for i in range(max(len(expected), len(actual))):
+            want = expected[i] if i < len(expected) else '(no row)'
+            got = actual[i] if i < len(actual) else '(no row)'
+            if want != got:
+                print(f'FAIL: page {number}, text row {i + 1}:\n  expected {want!r}\n'
+                      f'  got      {got!r}')
+                break
+    return failures
+
+
+class Picture:
+    """A page of the PDF in grey, as pdftoppm draws it."""
+
+    def __init__(self, pdf, page):
+        data = subprocess.run(['pdftoppm', '-gray', '-r', str(DPI), '-f', str(page), '-l',
+                               str(page), pdf], check=True, capture_output=True).stdout
+        fields = []
+        position = 0
+        while len(fields) < 4:  # magic, width, height, maximum
+            while data[position:position + 1].isspace():
+                position += 1
+            start = position
+            while not data[position:position + 1].isspace():
+                position += 1
+            fields.append(data[start:position])
+        assert fields[0] == b'P5', fields[0]
+        self.width = int(fields[1])
+        self.height = int(fields[2])
+        self.pixels = data[position + 1:]
+
+    def dark(self, x, y):
+        return self.pixels[y * self.width + x] < INK
+
+    def ink(self, box):
+        x0, y0, x1, y1 = box
+        return sum(255 - self.pixels[y * self.width + x]
+                   for y in range(y0, y1) for x in range(x0, x1))
+
+    def ink_rows(self, box):
+        x0, y0, x1, y1 = box
+        return [y for y in range(y0, y1) if any(self.dark(x, y) for x in range(x0, x1))]
+
+    def ink_columns(self, box):
+        x0, y0, x1, y1 = box
+        return [x for x in range(x0, x1) if any(self.dark(x, y) for y in range(y0, y1))]
+
+    def full_rows(self, box):
+        """Rows of pixels with ink across nine tenths of the box or more."""
+        x0, y0, x1, y1 = box
+        return [y for y in range(y0, y1)
+                if sum(self.dark(x, y) for x in range(x0, x1)) >= 0.9 * (x1 - x0)]
+
+    def region(self, box):
+        x0, y0, x1, y1 = box
+        return [self.pixels[y * self.width + x0:y * self.width + x1] for y in range(y0, y1)]
+
+
+def word_box(row, column, length, cell_width=CELL_WIDTH):
+    """The pixels of a word's cells (row and column from 0 in the page's
+    text), with half a row above and below: the rows around a word looked
+    at are blank."""
+    x0 = MARGIN + column * CELL_WIDTH
+    y0 = MARGIN + row * ROW_HEIGHT
+    return (x0, y0 - ROW_HEIGHT // 2, x0 + length * cell_width, y0 + ROW_HEIGHT + ROW_HEIGHT // 2)
+
+
+def check_functions(manual, pdf):
+    failures = 0
+
+    def fail(message):
+        nonlocal failures
+        failures += 1
+        print('FAIL: ' + message)
+
+    found = {}
+    for number, page in enumerate(pages_of(manual), start=1):
+        for row, text in enumerate(page):
+            label = text.strip().split(' ')[0] if text.strip() else ''
+            if label.endswith(':') and text.count('Whole') >= 2:
+                first = text.index('Whole')
+                found[label] = (number, row, first, text.index('Whole', first + 1))
+    for label in ('Plain:', 'Bold:', 'Under:', 'Wide:', 'Raised:', 'Lowered:', 'Cross:',
+                  'Slant:', 'Letter:'):
+        if label not in found:
+            fail(f'the manual has no row "{label} ... Whole ... Whole"')
+    if failures:
+        return failures
+
+    pictures = {}
+
+    def boxes(label, second_width=CELL_WIDTH):
+        number, row, first, second = found[label]
+        if number not in pictures:
+            pictures[number] = Picture(pdf, number)
+        return (pictures[number], word_box(row, first, 5),
+                word_box(row, second, 5, second_width))
+
+    picture, plain, bold = boxes('Bold:')
+    if not picture.ink(bold) > 1.15 * picture.ink(plain):
+        fail(f'the bold word has {picture.ink(bold)} ink, the plain one {picture.ink(plain)}')
+
+    picture, plain, other = boxes('Plain:')
+    if picture.region(plain) != picture.region(other):
+        fail('two plain words differ')
+
+    # "Whole" has no descender: its lowest ink is the baseline.
+    picture, plain, under = boxes('Under:')
+    baseline = max(picture.ink_rows(plain))
+    x0, _, x1, y1 = under
+    below = (x0, baseline + 2, x1 + CELL_WIDTH * 5, y1 - ROW_HEIGHT // 2)
+    if not picture.full_rows(below):
+        fail('no line under the underlined words and the blank between them')
+    if picture.ink_rows((plain[0], baseline + 2, plain[2], plain[3] - ROW_HEIGHT // 2)):
+        fail('ink below the plain word')
+
+    picture, plain, wide = boxes('Wide:', 2 * CELL_WIDTH)
+    plain_columns = picture.ink_columns(plain)
+    wide_columns = picture.ink_columns(wide)
+    ratio = (max(wide_columns) - min(wide_columns)) / (max(plain_columns) - min(plain_columns))
+    if not 1.8 < ratio < 2.2:
+        fail(f'the double-width word is {ratio:.2f} times as wide as the plain one')
+
+    picture, plain, raised = boxes('Raised:')
+    if not (min(picture.ink_rows(raised)) < min(picture.ink_rows(plain))
+            and max(picture.ink_rows(raised)) < max(picture.ink_rows(plain))):
+        fail('the superscript does not sit higher than the plain word')
+
+    picture, plain, lowered = boxes('Lowered:')
+    if not max(picture.ink_rows(lowered)) > max(picture.ink_rows(plain)):
+        fail('the subscript does not reach lower than the plain word')
+
+    picture, plain, crossed = boxes('Cross:')
+    top, bottom = min(picture.ink_rows(plain)), max(picture.ink_rows(plain))
+    middle = (crossed[0], top + 2, crossed[2], bottom - 1)
+    if not picture.full_rows(middle):
+        fail('no line through the struck-out word')
+    if picture.full_rows((plain[0], top + 2, plain[2], bottom - 1)):
+        fail('a line through the plain word')
+
+    for label, what in (('Slant:', 'italic'), ('Letter:', 'letter-quality')):
+        picture, plain, other = boxes(label)
+        if picture.region(plain) == picture.region(other):
+            fail(f'the {what} word looks like the plain one')
+    return failures
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in ('text', 'functions'):
+        print(__doc__)
+        return 2
+    check = check_text if sys.argv[1] == 'text' else check_functions
+    return 1 if check(sys.argv[2], sys.argv[3]) else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

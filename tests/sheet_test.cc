@@ -1,0 +1,228 @@
+#include "preview/sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "preview/cp437.h"
+
+namespace {
+
+struct Composed {
+  SheetSummary summary;
+  std::vector<Sheet> sheets;
+};
+
+// The sheets of a manual with bare codes.
+Composed Compose(const std::string& manual, const Paper& paper = PAPER_LETTER) {
+  Composed composed;
+  CodeReader reader(reinterpret_cast<const uint8_t*>(manual.data()), manual.size());
+  composed.summary = SheetsCompose(&reader, paper, [&](const Sheet& sheet) {
+    composed.sheets.push_back(sheet);
+    return true;
+  });
+  return composed;
+}
+
+TEST(SheetTest, CellsFollowPitchAndLineSpacing) {
+  struct Case {
+    std::string manual;  // the cell of its last character is looked at
+    double x, y, width, height;
+  };
+  const double cpi17 = 72.0 / 17;
+  const Case cases[] = {
+      {"A", 36, 36, 7.2, 12},
+      {"AB", 43.2, 36, 7.2, 12},
+      {"AB\r\nC", 36, 48, 7.2, 12},
+      {"AB\rC", 36, 36, 7.2, 12},  // a carriage return alone prints over the row
+      {"AB\nC", 36, 48, 7.2, 12},  // a line feed starts the next row at its start
+      {"\x03"
+       "AB",
+       42, 36, 6, 12},  // 12 characters per inch
+      {"\x06"
+       "AB",
+       36 + cpi17, 36, cpi17, 12},
+      {"\x03"
+       "A\x03"
+       "B",
+       42, 36, 7.2, 12},  // 12 off is 10 again
+      {"\x06\x06\x1c"
+       "AB",
+       43.2, 36, 7.2, 12},
+      {"\x0b"
+       "A\r\nB\r\nC",
+       36, 54, 7.2, 9},  // 8 lines per inch
+      {"\x0b"
+       "A\r\n\x01"
+       "B\r\nC",
+       36, 57, 7.2, 12},
+      {"\x17"
+       "AB",
+       50.4, 36, 14.4, 12},  // double width: two cells each
+      {"\x17"
+       "A\x17"
+       "B",
+       50.4, 36, 7.2, 12},
+      {"\x03\x0b\x17"
+       "A\x12"
+       "B",
+       36 + 12, 36, 7.2, 12},  // initialise: 10 and 6 again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.manual);
+    const Composed composed = Compose(c.manual);
+    ASSERT_EQ(composed.sheets.size(), 1u);
+    const Cell& cell = composed.sheets[0].cells.back();
+    EXPECT_DOUBLE_EQ(cell.x, c.x);
+    EXPECT_DOUBLE_EQ(cell.y, c.y);
+    EXPECT_DOUBLE_EQ(cell.width, c.width);
+    EXPECT_DOUBLE_EQ(cell.height, c.height);
+  }
+}
+
+TEST(SheetTest, FunctionsRunOnUntilSwitchedOff) {
+  struct Case {
+    std::string manual;
+    uint16_t styles[3];  // of its three characters
+  };
+  const Case cases[] = {
+      {"a\x02"
+       "b\x02"
+       "c",
+       {0, STYLE_BOLD, 0}},
+      {"\x15"
+       "a b\x15",
+       {STYLE_UNDERLINE, STYLE_UNDERLINE, STYLE_UNDERLINE}},  // blanks too
+      {"\x02"
+       "a\r\n\x0c"
+       "b\x19"
+       "c",
+       {STYLE_BOLD, STYLE_BOLD, STYLE_BOLD | STYLE_ITALIC}},
+      {"\x14"
+       "a\x14\x10"
+       "b\x10\x18"
+       "c",
+       {STYLE_SUPERSCRIPT, STYLE_SUBSCRIPT, STYLE_STRIKEOUT}},
+      {"\x0e"
+       "a\x17"
+       "b\x12"
+       "c",
+       {STYLE_LETTER_QUALITY, STYLE_LETTER_QUALITY | STYLE_DOUBLE_WIDTH, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.manual);
+    const Composed composed = Compose(c.manual);
+    std::vector<uint16_t> styles;
+    for (const Sheet& sheet : composed.sheets) {
+      for (const Cell& cell : sheet.cells) styles.push_back(cell.style);
+    }
+    ASSERT_EQ(styles.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(styles[i], c.styles[i]) << "character " << i;
+  }
+}
+
+TEST(SheetTest, FormFeedsEndSheets) {
+  struct Case {
+    std::string manual;
+    long sheets;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"\x12\x01\x1c", 0},
+      {"\r\n\r\n", 0},  // line ends alone print nothing
+      {"a", 1},         // text without a form feed
+      {"a\x0c", 1},
+      {"a\x0c\r\n", 1},
+      {"a\x0c"
+       " ",
+       2},               // a blank after the last form feed is text
+      {"a\x0c\x0c", 2},  // an empty sheet between two form feeds
+      {"\x0c", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.manual);
+    const Composed composed = Compose(c.manual);
+    EXPECT_EQ(composed.summary.sheets, c.sheets);
+    EXPECT_EQ(static_cast<long>(composed.sheets.size()), c.sheets);
+  }
+  // Each sheet starts at the top-left of the printed area again.
+  const Composed composed = Compose(
+      "ab\r\ncd\x0c"
+      "e");
+  ASSERT_EQ(composed.sheets.size(), 2u);
+  EXPECT_DOUBLE_EQ(composed.sheets[1].cells[0].x, 36);
+  EXPECT_DOUBLE_EQ(composed.sheets[1].cells[0].y, 36);
+}
+
+TEST(SheetTest, WhatPassesTheSheetsEdgesIsCutAndCounted) {
+  struct Case {
+    const Paper* paper;
+    int rows, columns;
+    size_t cells;
+    long cutRows, cutCharacters;
+  };
+  // Letter: 63 rows of 1/6 inch and 80 columns of 1/10 inch below and
+  // beside the half-inch margin; A4: 67 rows and 77 columns.
+  const Case cases[] = {
+      {&PAPER_LETTER, 63, 80, 63 * 80, 0, 0},
+      {&PAPER_LETTER, 65, 81, 63 * 80, 2, 63},
+      {&PAPER_A4, 70, 80, 67 * 77, 3, 67 * 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " rows of " << c.columns);
+    std::string manual;
+    for (int row = 0; row < c.rows; ++row) manual += std::string(c.columns, 'x') + "\r\n";
+    const Composed composed = Compose(manual, *c.paper);
+    ASSERT_EQ(composed.sheets.size(), 1u);
+    EXPECT_EQ(composed.sheets[0].cells.size(), c.cells);
+    EXPECT_EQ(composed.summary.cutRows, c.cutRows);
+    EXPECT_EQ(composed.summary.cutCharacters, c.cutCharacters);
+  }
+}
+
+TEST(SheetTest, StrayNulStopsTheReading) {
+  const Composed composed = Compose(std::string("ab\0c\x0c", 5));
+  EXPECT_TRUE(composed.summary.strayNul);
+  EXPECT_EQ(composed.summary.strayNulOffset, 2u);
+  EXPECT_TRUE(composed.sheets.empty());
+}
+
+TEST(SheetTest, SinkStops) {
+  const std::string manual =
+      "a\x0c"
+      "b\x0c"
+      "c\x0c";
+  CodeReader reader(reinterpret_cast<const uint8_t*>(manual.data()), manual.size());
+  int calls = 0;
+  const SheetSummary summary =
+      SheetsCompose(&reader, PAPER_LETTER, [&](const Sheet&) { return ++calls < 2; });
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(summary.stopped);
+}
+
+TEST(Cp437Test, CharactersAndTheirUtf8) {
+  struct Case {
+    uint8_t byte;
+    uint32_t character;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {0x41, 0x41, "A"},        {0x20, 0x20, " "},
+      {0xCD, 0x2550, "\u2550"},  // ═ the double rule
+      {0xC4, 0x2500, "\u2500"},  // ─ the single rule
+      {0xC9, 0x2554, "\u2554"}, {0x82, 0xE9, "\u00e9"},
+      {0xE1, 0xDF, "\u00df"},   {0x7F, 0x2302, "\u2302"},
+      {0xFF, 0xA0, "\u00a0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.byte));
+    EXPECT_EQ(Cp437ToUnicode(c.byte), c.character);
+    char text[3];
+    const int n = Utf8Append(c.character, text);
+    EXPECT_EQ(std::string(text, static_cast<size_t>(n)), c.utf8);
+  }
+  EXPECT_EQ(Cp437ToUnicode(0x1B), 0u);
+}
+
+}  // namespace
