@@ -219,7 +219,6 @@ void ScanHelpFile() {
   runContext.lineNumber = 1;
   for (;;) {
     PollAbort();
-    errno = 0;
     size_t count = runContext.helpFile.ReadLine(runContext.line, LINE_CHARS);
     // A Ctrl-Z ends a piece before its line end.
     const bool lineEnds = count != 0 && runContext.line[count - 1] == '\n';
@@ -233,11 +232,13 @@ void ScanHelpFile() {
     if (count == 0) {
       if (runContext.helpFile.Failed()) {
         // A check goes on with its next file.
+        const int error =
+            runContext.helpFile.ReadError() != 0 ? runContext.helpFile.ReadError() : EIO;
         if (runContext.checkOnly) {
-          runContext.readError = errno != 0 ? errno : EIO;
+          runContext.readError = error;
           return;
         }
-        FileErrorExit("Error reading", runContext.helpName, errno);
+        FileErrorExit("Error reading", runContext.helpName, error);
       }
       ScanFinish();
       return;
@@ -253,7 +254,7 @@ void ScanHelpFile() {
     ClassifyLineOf(length, mayHoldMarks, reader.HoldsWatchedB());
     scan.lineStart = lineEnds;
     if (lineEnds) {
-      CutWarn(runContext.lineNumber);
+      if (scan.cutBytes != 0) CutWarn(runContext.lineNumber);
       ++runContext.lineNumber;
     }
   }

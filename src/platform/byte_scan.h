@@ -109,6 +109,32 @@ inline size_t FindControlByte(const unsigned char* p, size_t n) {
   return n;
 }
 
+// Copies n bytes from src to dst (which do not overlap); true when any of
+// them is below 0x20.
+inline bool CopyNotingControl(char* dst, const char* src, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 16) {
+    __m128i controls = _mm_setzero_si128();
+    const auto copy = [&](size_t at) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), block);
+      controls = _mm_or_si128(controls, byte_scan::ControlBytes(block));
+    };
+    for (; i + 16 <= n; i += 16) copy(i);
+    // The last block overlaps the one before: copying again changes nothing.
+    if (i < n) copy(n - 16);
+    return _mm_movemask_epi8(controls) != 0;
+  }
+#endif
+  bool control = false;
+  for (; i < n; ++i) {
+    dst[i] = src[i];
+    control |= static_cast<unsigned char>(src[i]) < 0x20;
+  }
+  return control;
+}
+
 // Replaces every byte of p[0, n) that equals from by to.
 inline void ReplaceByte(char* p, size_t n, char from, char to) {
   size_t i = 0;

@@ -70,6 +70,7 @@ bool DosTextReader::Open(const std::string& name) {
   }
   pos_ = end_ = 0;
   ended_ = failed_ = cutShort_ = false;
+  readError_ = 0;
   return true;
 }
 
@@ -92,6 +93,7 @@ bool DosTextReader::Fill() {
     end_ = 0;
     ended_ = true;
     failed_ = n < 0;
+    readError_ = failed_ ? errno : 0;
     return false;
   }
   end_ = static_cast<size_t>(n);

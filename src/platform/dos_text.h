@@ -29,8 +29,10 @@ class DosTextReader {
   // of this line, never for a whole block.
   size_t ReadLine(char* buffer, size_t maxChars);
 
-  // True when a read failed for a reason other than the end of the file.
+  // True when a read failed for a reason other than the end of the file;
+  // ReadError is then its errno.
   bool Failed() const { return failed_; }
+  int ReadError() const { return readError_; }
 
   // True once a 0x1A has ended the input with more bytes behind it (in the
   // block read so far): the file was cut short, not merely ended.
@@ -63,6 +65,7 @@ class DosTextReader {
   size_t end_ = 0;
   bool ended_ = false;  // 0x1A, end of file or error met
   bool failed_ = false;
+  int readError_ = 0;
   bool cutShort_ = false;
   bool holdsNul_ = false;
   bool holdsControl_ = false;

@@ -10,9 +10,7 @@
 namespace {
 void AreaAddJustified(int area, const char* text, size_t n, JustifyFn justify) {
   AreaMakeRoom(area);
-  AreaAppendBytes(area, text, n);
-  AreaJustify(area, justify);
-  AreaNewLine(area, AT_END);
+  AreaAppendJustified(area, text, n, justify);
 }
 }  // namespace
 

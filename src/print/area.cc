@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/byte_scan.h"
 #include "print/print_fail.h"
 #include "print/printer_state.h"
 
@@ -12,32 +13,30 @@ const char BLANK_LINE_TEXT[] = "\n";
 
 namespace {
 
-AreaAnchor* AnchorOf(int area) {
+// An area's anchor and line count; anchor null for an unknown area or
+// before the areas exist.
+struct AreaSlot {
+  AreaAnchor* anchor;
+  int16_t* count;
+};
+
+AreaSlot SlotOf(int area) {
   AreaTable* table = printerState.areas;
-  if (table == nullptr) return nullptr;
+  if (table == nullptr) return {nullptr, nullptr};
   switch (area) {
     case AREA_HEADER:
-      return &table->header;
+      return {&table->header, &printerState.headerCount};
     case AREA_BODY:
-      return &table->body;
+      return {&table->body, &printerState.bodyCount};
     case AREA_FOOTER:
-      return &table->footer;
+      return {&table->footer, &printerState.footerCount};
     default:
-      return nullptr;
+      return {nullptr, nullptr};
   }
 }
 
-int16_t* CountOf(int area) {
-  switch (area) {
-    case AREA_HEADER:
-      return &printerState.headerCount;
-    case AREA_BODY:
-      return &printerState.bodyCount;
-    case AREA_FOOTER:
-      return &printerState.footerCount;
-    default:
-      return nullptr;
-  }
+AreaAnchor* AnchorOf(int area) {
+  return SlotOf(area).anchor;
 }
 
 uint16_t LineWidth() {
@@ -65,6 +64,17 @@ void Reserve(LineNode* line, size_t size) {
   if (line->text != nullptr) line->text = line->storage + offset;
 }
 
+// Copies a text of n bytes and a NUL behind it; true when a byte other than
+// a line feed at its end is below 0x20.
+bool CopyText(char* stored, const char* text, size_t n) {
+  const bool lineEnd = n != 0 && text[n - 1] == '\n';
+  const size_t upTo = lineEnd ? n - 1 : n;
+  const bool controls = CopyNotingControl(stored, text, upTo);
+  if (lineEnd) stored[upTo] = '\n';
+  stored[n] = '\0';
+  return controls;
+}
+
 // Stores the first lineWidth - 1 bytes of text and the truncation marker;
 // the line's length becomes lineWidth.
 void StoreCut(LineNode* line, const char* text, size_t n) {
@@ -74,7 +84,7 @@ void StoreCut(LineNode* line, const char* text, size_t n) {
   line->markerEnds = true;
   Reserve(line, keep + 2);
   char* stored = line->storage + HEADROOM;
-  std::memcpy(stored, text, keep);
+  line->controls = CopyNotingControl(stored, text, keep);
   stored[keep] = TRUNCATION_MARKER;
   stored[keep + 1] = '\0';
   line->text = stored;
@@ -86,7 +96,7 @@ void StoreCut(LineNode* line, const char* text, size_t n) {
 void StoreCopy(LineNode* line, const char* text, size_t n) {
   Reserve(line, n + 1);
   char* stored = line->storage + HEADROOM;
-  std::memcpy(stored, text, n + 1);
+  line->controls = CopyText(stored, text, n);
   line->text = stored;
   line->length = static_cast<uint16_t>(n);
   line->bytes = static_cast<uint16_t>(n);
@@ -126,7 +136,7 @@ void AreaSet(int area, LineNode* last, LineNode* first) {
   if (anchor == nullptr) return;
   anchor->last = last;
   anchor->first = first;
-  int16_t* count = CountOf(area);
+  int16_t* count = SlotOf(area).count;
   if (last != nullptr && first != nullptr) {
     ++*count;
   } else {
@@ -134,9 +144,11 @@ void AreaSet(int area, LineNode* last, LineNode* first) {
   }
 }
 
-void AreaNewLine(int area, int position) {
-  AreaAnchor* anchor = AnchorOf(area);
-  if (anchor == nullptr || (position != AT_END && position != AT_FRONT)) return;
+namespace {
+
+// Links a line (a kept one when there is one) in at the end or the front.
+void NewLineIn(AreaSlot slot, int position) {
+  AreaAnchor* anchor = slot.anchor;
   LineNode* line = freeLines;
   if (line != nullptr) {
     freeLines = line->next;
@@ -162,7 +174,15 @@ void AreaNewLine(int area, int position) {
     anchor->first = line;
   }
   // As AreaSet counts it: both links are present now.
-  ++*CountOf(area);
+  ++*slot.count;
+}
+
+}  // namespace
+
+void AreaNewLine(int area, int position) {
+  const AreaSlot slot = SlotOf(area);
+  if (slot.anchor == nullptr || (position != AT_END && position != AT_FRONT)) return;
+  NewLineIn(slot, position);
 }
 
 void AreaClear(int area) {
@@ -173,6 +193,7 @@ void AreaClear(int area) {
     line->length = 0;
     line->bytes = 0;
     line->markerEnds = false;
+    line->controls = false;
     line->text = nullptr;
     line->prev = nullptr;
     line->next = freeLines;
@@ -198,14 +219,15 @@ void AreaAppendText(int area, const char* text) {
   AreaAppendBytes(area, text, std::strlen(text));
 }
 
-void AreaAppendBytes(int area, const char* text, size_t n) {
-  if (n == 0 || AnchorOf(area) == nullptr) return;
-  LineNode *line, *first;
-  AreaGet(area, &line, &first);
+namespace {
+
+void AppendIn(AreaSlot slot, const char* text, size_t n) {
+  if (n == 0) return;
+  LineNode* line = slot.anchor->last;
   // The current line's length and the text's, counted in 16 bits.
   if (line == nullptr || static_cast<uint16_t>(line->length + n) >= LineWidth()) {
-    AreaNewLine(area, AT_END);
-    AreaGet(area, &line, &first);
+    NewLineIn(slot, AT_END);
+    line = slot.anchor->last;
   }
   if (line->text == nullptr) {
     if (n > LineWidth()) {
@@ -216,9 +238,28 @@ void AreaAppendBytes(int area, const char* text, size_t n) {
     return;
   }
   Reserve(line, line->length + n + 1);
-  std::memcpy(line->text + line->length, text, n + 1);
+  // A line feed that ended the text is inside it now.
+  const bool endedLine = line->length != 0 && line->text[line->length - 1] == '\n';
+  line->controls |= CopyText(line->text + line->length, text, n) || endedLine;
   line->length = static_cast<uint16_t>(line->length + n);
   line->bytes = line->length;
+}
+
+void JustifyIn(AreaSlot slot, JustifyFn routine);
+
+}  // namespace
+
+void AreaAppendBytes(int area, const char* text, size_t n) {
+  const AreaSlot slot = SlotOf(area);
+  if (slot.anchor != nullptr) AppendIn(slot, text, n);
+}
+
+void AreaAppendJustified(int area, const char* text, size_t n, JustifyFn routine) {
+  const AreaSlot slot = SlotOf(area);
+  if (slot.anchor == nullptr) return;
+  AppendIn(slot, text, n);
+  JustifyIn(slot, routine);
+  NewLineIn(slot, AT_END);
 }
 
 void AreaInsertLine(int area, const char* text) {
@@ -251,9 +292,10 @@ void AreaForEach(int area, void (*routine)(const char* text)) {
   }
 }
 
-void AreaJustify(int area, JustifyFn routine) {
-  LineNode *line, *first;
-  AreaGet(area, &line, &first);
+namespace {
+
+void JustifyIn(AreaSlot slot, JustifyFn routine) {
+  LineNode* line = slot.anchor->last;
   if (line == nullptr || line->text == nullptr) return;
   const size_t textLength = line->bytes;
   const uint16_t width = LineWidth();
@@ -289,6 +331,13 @@ void AreaJustify(int area, JustifyFn routine) {
   std::swap(line->capacity, justifyCapacity);
   line->text = line->storage;
   line->bytes = static_cast<uint16_t>(std::strlen(line->text));
+}
+
+}  // namespace
+
+void AreaJustify(int area, JustifyFn routine) {
+  const AreaSlot slot = SlotOf(area);
+  if (slot.anchor != nullptr) JustifyIn(slot, routine);
 }
 
 char* JustifyLeft(uint16_t width, const char* source, char* destination) {

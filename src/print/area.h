@@ -31,6 +31,9 @@ struct LineNode {
   // Bytes of text as it stands now (the margin of a justified line
   // included), so that it is never measured again.
   uint16_t bytes;
+  // A byte of the text other than a line feed at its end is below 0x20, so
+  // the output looks at each byte; without it the text goes out as it is.
+  bool controls;
 };
 
 struct AreaAnchor {
@@ -62,6 +65,9 @@ void AreaForEachLine(int area, void (*routine)(const LineNode* line));
 // AreaAppendText of a text of n bytes (n = its strlen).
 void AreaAppendBytes(int area, const char* text, size_t n);
 void AreaJustify(int area, JustifyFn routine);
+// AreaAppendBytes, AreaJustify and AreaNewLine(area, AT_END) in turn: the
+// text becomes a justified line of its own, behind the current line.
+void AreaAppendJustified(int area, const char* text, size_t n, JustifyFn routine);
 
 char* JustifyLeft(uint16_t width, const char* source, char* destination);
 char* JustifyRight(uint16_t width, const char* source, char* destination);

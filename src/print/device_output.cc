@@ -41,7 +41,16 @@ void EmitBodyLine(const char* text) {
 }
 
 void EmitBodyNode(const LineNode* line) {
-  EmitBodyBytes(line->text, line->text != nullptr ? line->bytes : 0);
+  if (line->text == nullptr || line->controls) {
+    EmitBodyBytes(line->text, line->text != nullptr ? line->bytes : 0);
+    return;
+  }
+  // No control code to translate: the text as it is, without its line feed.
+  size_t n = line->bytes;
+  if (n != 0 && line->text[n - 1] == '\n') --n;
+  OutputBytes(line->text, n);
+  ++printerState.printedLines;
+  if (printerState.printedLines != printerState.pageLength) OutputLineEnd();
 }
 
 void EmitBodyBytes(const char* text, size_t n) {

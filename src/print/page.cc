@@ -11,12 +11,12 @@ void PagePrint() {
   if (s.bodyCount == 0) return;
   s.linesToGo = s.headerSize;
   AreaPad(AREA_HEADER);
-  AreaForEach(AREA_HEADER, EmitFieldLine);
+  AreaForEachLine(AREA_HEADER, EmitFieldNode);
   AreaPad(AREA_BODY);
   AreaForEachLine(AREA_BODY, EmitBodyNode);
   s.linesToGo = s.footerSize;
   AreaPad(AREA_FOOTER);
-  AreaForEach(AREA_FOOTER, EmitFieldLine);
+  AreaForEachLine(AREA_FOOTER, EmitFieldNode);
   OutputByte('\f');
   ++s.pageNumber;
   s.printedLines = 0;

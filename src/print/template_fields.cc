@@ -8,6 +8,7 @@
 
 #include "platform/c_strings.h"
 #include "platform/clock.h"
+#include "print/area.h"
 #include "print/device_output.h"
 #include "print/output.h"
 #include "print/printer_state.h"
@@ -204,12 +205,25 @@ bool SameSnapshot(const DateTimeSnapshot& a, const DateTimeSnapshot& b) {
 // The pieces of text, read as the output would read it: CR and LF are
 // skipped, a control code is sent, a field is expanded, any other byte is
 // written; a field without a closing tilde ends the line.
-const SplitLine& SplitOf(const char* text) {
-  for (const SplitLine& line : splitLines) {
-    if (SameSnapshot(line.snapshot, dateTimeSnapshot) && line.text == text) return line;
+bool SplitIs(const SplitLine& line, const char* text, size_t n) {
+  return line.text.size() == n && std::memcmp(line.text.data(), text, n) == 0 &&
+         SameSnapshot(line.snapshot, dateTimeSnapshot);
+}
+
+// Where the last line was found: the pages ask for their lines in the same
+// order each time, so the next one is looked at first.
+size_t lastSplit = 0;
+
+const SplitLine& SplitOf(const char* text, size_t n) {
+  if (lastSplit + 1 < splitLines.size() && SplitIs(splitLines[lastSplit + 1], text, n)) {
+    return splitLines[++lastSplit];
+  }
+  for (size_t i = 0; i < splitLines.size(); ++i) {
+    if (SplitIs(splitLines[i], text, n)) return splitLines[lastSplit = i];
   }
   if (splitLines.size() == SPLIT_LINES_MAX) splitLines.clear();
-  splitLines.push_back(SplitLine{dateTimeSnapshot, text, std::string(), {}});
+  lastSplit = splitLines.size();
+  splitLines.push_back(SplitLine{dateTimeSnapshot, std::string(text, n), std::string(), {}});
   SplitLine& line = splitLines.back();
   const char* base = line.text.c_str();
   size_t runStart = 0;
@@ -248,8 +262,16 @@ const SplitLine& SplitOf(const char* text) {
 }  // namespace
 
 void EmitFieldLine(const char* text) {
+  EmitFieldBytes(text, text != nullptr ? std::strlen(text) : 0);
+}
+
+void EmitFieldNode(const LineNode* line) {
+  EmitFieldBytes(line->text, line->text != nullptr ? line->bytes : 0);
+}
+
+void EmitFieldBytes(const char* text, size_t n) {
   if (text != nullptr) {
-    const SplitLine& line = SplitOf(text);
+    const SplitLine& line = SplitOf(text, n);
     for (const FieldPiece& piece : line.pieces) {
       switch (piece.kind) {
         case FieldPiece::BYTES:

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+struct LineNode;
 
 // The date and time shown on every page, taken once per print job.
 struct DateTimeSnapshot {
@@ -22,6 +25,10 @@ void CaptureDateTime();
 // Writes one header or footer line with its fields expanded, then its line
 // end by the linesToGo rule. text may be null.
 void EmitFieldLine(const char* text);
+// The same for a header or footer line of the areas, or for the n bytes of
+// text (up to its NUL).
+void EmitFieldNode(const LineNode* line);
+void EmitFieldBytes(const char* text, size_t n);
 
 // field points just after an opening tilde. Each writes the field's
 // expansion and returns the position of its closing tilde, or of the end
