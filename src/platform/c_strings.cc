@@ -30,16 +30,39 @@ long StrToLong(const char* text, const char** end) {
   return negative ? static_cast<long>(0ul - value) : static_cast<long>(value);
 }
 
+namespace {
+
+// "00" to "99", two characters each.
+struct DigitPairs {
+  char text[200];
+  constexpr DigitPairs() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = static_cast<char>('0' + i / 10);
+      text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitPairs DIGIT_PAIRS;
+
+}  // namespace
+
 char* FormatNumberField(int64_t value, int width, char fill, char* out) {
-  // The digits, built from the last one backwards.
+  // The digits, built from the last ones backwards, two at a time.
   char text[NUMBER_TEXT_SIZE - 1];
   char* digits = text + sizeof text;
   uint64_t magnitude =
       value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  do {
-    *--digits = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  while (magnitude >= 100) {
+    digits -= 2;
+    std::memcpy(digits, DIGIT_PAIRS.text + 2 * (magnitude % 100), 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    digits -= 2;
+    std::memcpy(digits, DIGIT_PAIRS.text + 2 * magnitude, 2);
+  } else {
+    *--digits = static_cast<char>('0' + magnitude);
+  }
   const size_t n = static_cast<size_t>(text + sizeof text - digits);
   const size_t sign = value < 0 ? 1 : 0;
   const size_t pad = width > 0 && static_cast<size_t>(width) > n + sign ? width - n - sign : 0;

@@ -55,7 +55,9 @@ void AreaAddLineCentred(int area, const char* text) {
 }
 
 void BodyNewLines(int16_t count) {
-  for (int16_t i = 0; i < count; ++i) AreaAddLine(AREA_BODY, BLANK_LINE_TEXT);
+  for (int16_t i = 0; i < count; ++i) {
+    AreaAddLineBytes(AREA_BODY, BLANK_LINE_TEXT, sizeof BLANK_LINE_TEXT - 1);
+  }
 }
 
 uint16_t BodyColumn() {

@@ -9,8 +9,6 @@
 #include "print/print_fail.h"
 #include "print/printer_state.h"
 
-const char BLANK_LINE_TEXT[] = "\n";
-
 namespace {
 
 // An area's anchor and line count; anchor null for an unknown area or

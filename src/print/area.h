@@ -15,7 +15,7 @@ constexpr int AT_FRONT = 1;
 
 constexpr char TRUNCATION_MARKER = '^';
 // The text of a blank body line: one line feed, which the output skips.
-extern const char BLANK_LINE_TEXT[];
+inline constexpr char BLANK_LINE_TEXT[] = "\n";
 
 struct LineNode {
   uint16_t length;  // bytes of text as stored, control codes included
