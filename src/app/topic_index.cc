@@ -20,6 +20,30 @@ namespace {
 // The last entry, so that adding one does not walk the list.
 TopicEntry* topicIndexTail = nullptr;
 
+// Entries are taken from blocks of many, so that a topic costs no
+// allocation of its own; the blocks live until the index is freed.
+constexpr size_t ENTRIES_PER_BLOCK = 1024;
+struct EntryBlock {
+  EntryBlock* next;
+  TopicEntry entries[ENTRIES_PER_BLOCK];
+};
+EntryBlock* entryBlocks = nullptr;
+size_t entriesUsed = ENTRIES_PER_BLOCK;  // in the newest block
+
+// A zeroed entry; null when no memory is left.
+TopicEntry* EntryNew() {
+  if (entriesUsed == ENTRIES_PER_BLOCK) {
+    auto* block = static_cast<EntryBlock*>(std::malloc(sizeof(EntryBlock)));
+    if (block == nullptr) return nullptr;
+    block->next = entryBlocks;
+    entryBlocks = block;
+    entriesUsed = 0;
+  }
+  TopicEntry* entry = &entryBlocks->entries[entriesUsed++];
+  *entry = TopicEntry{};
+  return entry;
+}
+
 // Why the include file's first failed write failed (0: none yet). The
 // failure is reported when the file is closed, with this reason.
 int includeWriteError = 0;
@@ -307,7 +331,7 @@ void TopicBegin(const char* line) {
   char name[TOPIC_NAME_MAX + 1];
   NameOf(line, name, lineNumber);
 
-  auto* entry = static_cast<TopicEntry*>(std::calloc(1, sizeof(TopicEntry)));
+  TopicEntry* entry = EntryNew();
   if (entry == nullptr) FatalExit("Failed to allocate memory for index name");
   // The page before the title is added: a title that opens a new page
   // still names the page before it.
@@ -425,12 +449,12 @@ const TopicEntry* TopicIndexLast() {
 }
 
 void TopicIndexFree() {
-  TopicEntry* entry = topicIndex;
-  while (entry != nullptr) {
-    TopicEntry* next = entry->next;
-    std::free(entry);
-    entry = next;
+  while (entryBlocks != nullptr) {
+    EntryBlock* next = entryBlocks->next;
+    std::free(entryBlocks);
+    entryBlocks = next;
   }
+  entriesUsed = ENTRIES_PER_BLOCK;
   topicIndex = nullptr;
   topicIndexTail = nullptr;
   includeWriteError = 0;
