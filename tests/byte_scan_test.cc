@@ -49,9 +49,12 @@ TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
         EXPECT_EQ(FindControlByte(reinterpret_cast<const unsigned char*>(p), n), control);
         EXPECT_EQ(FindFirstOf2OrControl(p, n, '*', '^'), first);
         bool star = false, caret = false;
-        EXPECT_EQ(FindControlNoting(p, n, '*', '^', &star, &caret), control);
+        std::vector<char> copy(n, '\0');
+        EXPECT_EQ(CopyToControlNoting(copy.data(), p, n, '*', '^', &star, &caret), control);
         EXPECT_EQ(star, starBefore);
         EXPECT_EQ(caret, caretBefore);
+        const size_t copied = control < n ? control + 1 : n;
+        EXPECT_EQ(std::string(copy.data(), copied), std::string(p, copied));
 
         std::string expected(p, n);
         for (char& c : expected) {

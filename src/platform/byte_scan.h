@@ -60,34 +60,45 @@ inline size_t FindFirstOf2OrControl(const char* p, size_t n, char a, char b) {
   return n;
 }
 
-// The index of the first byte of p[0, n) below 0x20 (a control code, CR or
-// LF), n when there is none; *sawA and *sawB become true when a or b stands
-// before it (they are never cleared).
-inline size_t FindControlNoting(const char* p, size_t n, char a, char b, bool* sawA, bool* sawB) {
+// Copies p[0, n) to dst up to and including its first byte below 0x20 (a
+// control code, CR or LF) and returns that byte's index, n when there is
+// none; *sawA and *sawB become true when a or b stands before it (they are
+// never cleared). dst may receive bytes of p after the stop, never beyond
+// dst[n - 1].
+inline size_t CopyToControlNoting(char* dst, const char* p, size_t n, char a, char b, bool* sawA,
+                                  bool* sawB) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
   // The watched bytes of whole blocks before the stop, gathered in
   // registers and looked at once.
   __m128i seenA = _mm_setzero_si128(), seenB = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const int control = _mm_movemask_epi8(byte_scan::ControlBytes(block));
-    if (control != 0) {
-      const int before = (1 << __builtin_ctz(control)) - 1;
-      *sawA |= (_mm_movemask_epi8(_mm_or_si128(seenA, _mm_cmpeq_epi8(block, va))) &
-                (_mm_movemask_epi8(seenA) != 0 ? 0xFFFF : before)) != 0;
-      *sawB |= (_mm_movemask_epi8(_mm_or_si128(seenB, _mm_cmpeq_epi8(block, vb))) &
-                (_mm_movemask_epi8(seenB) != 0 ? 0xFFFF : before)) != 0;
-      return i + static_cast<size_t>(__builtin_ctz(control));
+  const auto block = [&](size_t at, size_t* stop) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), bytes);
+    const int control = _mm_movemask_epi8(byte_scan::ControlBytes(bytes));
+    if (control == 0) {
+      seenA = _mm_or_si128(seenA, _mm_cmpeq_epi8(bytes, va));
+      seenB = _mm_or_si128(seenB, _mm_cmpeq_epi8(bytes, vb));
+      return false;
     }
-    seenA = _mm_or_si128(seenA, _mm_cmpeq_epi8(block, va));
-    seenB = _mm_or_si128(seenB, _mm_cmpeq_epi8(block, vb));
+    const int before = (1 << __builtin_ctz(control)) - 1;
+    *sawA |=
+        (_mm_movemask_epi8(seenA) | (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, va)) & before)) != 0;
+    *sawB |=
+        (_mm_movemask_epi8(seenB) | (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, vb)) & before)) != 0;
+    *stop = at + static_cast<size_t>(__builtin_ctz(control));
+    return true;
+  };
+  size_t stop;
+  for (; i + 16 <= n; i += 16) {
+    if (block(i, &stop)) return stop;
   }
   *sawA |= _mm_movemask_epi8(seenA) != 0;
   *sawB |= _mm_movemask_epi8(seenB) != 0;
 #endif
   for (; i < n; ++i) {
+    dst[i] = p[i];
     if (static_cast<unsigned char>(p[i]) < 0x20) return i;
     *sawA |= p[i] == a;
     *sawB |= p[i] == b;

@@ -133,8 +133,9 @@ size_t DosTextReader::ReadLine(char* buffer, size_t maxChars) {
     // byte is noted and copied.
     const char* start = block_ + pos_;
     const size_t room = std::min(end_ - pos_, maxChars - n);
-    const size_t stop =
-        FindControlNoting(start, room, watchedA_, watchedB_, &sawWatchedA_, &sawWatchedB_);
+    // The run is copied as it is scanned.
+    const size_t stop = CopyToControlNoting(buffer + n, start, room, watchedA_, watchedB_,
+                                            &sawWatchedA_, &sawWatchedB_);
     const char c = stop < room ? start[stop] : '\0';  // none when the run fills the room
     if (stop < room && c != '\n' && c != '\r' && c != static_cast<char>(END_OF_TEXT)) {
       if (c == '\0') {
@@ -142,13 +143,11 @@ size_t DosTextReader::ReadLine(char* buffer, size_t maxChars) {
       } else {
         holdsControl_ = true;
       }
-      std::memcpy(buffer + n, start, stop + 1);
       n += stop + 1;
       pos_ += stop + 1;
       continue;
     }
     const size_t run = stop < room && c == '\n' ? stop + 1 : stop;
-    std::memcpy(buffer + n, start, run);
     n += run;
     pos_ += run;
     if (run > stop) break;  // the LF
