@@ -27,16 +27,6 @@ std::unique_ptr<HtmlPage> page;
 // files the run made holds its address, to close it before the removal.
 std::FILE* pageStream = nullptr;
 
-// The index's order: for each row, the topic's place in help-file order.
-std::vector<uint32_t> IndexOrder() {
-  std::vector<const char*> names;
-  for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
-    names.push_back(entry->name);
-  }
-  if (names.size() < 2) return std::vector<uint32_t>(names.size(), 0);
-  return IndexSortOrder(names);
-}
-
 // Writes the page and closes the stream; on failure the run ends with
 // "Error writing <name>: <reason>", status 1, and the file the run made
 // goes again.
@@ -117,7 +107,7 @@ void HtmlRun(const std::string& pageName, const std::string& helpName, int count
   WarningsFinish();
   runContext.helpFile.Close();
   page->Finish();
-  PageFileWrite(pageName, IndexOrder());
+  PageFileWrite(pageName, HtmlIndexOrder());
   HtmlPageFree();
   TopicIndexFree();
   ExitRun();
@@ -136,6 +126,15 @@ void HtmlTopicBegin(const TopicEntry* entry) {
   std::string id = std::string("H_") + identifier;
   if (entry->identifierRepeat > 1) id += "-" + std::to_string(entry->identifierRepeat);
   htmlPage->TopicBegin(entry->name, entry->helpNumber, id);
+}
+
+std::vector<uint32_t> HtmlIndexOrder() {
+  std::vector<const char*> names;
+  for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
+    names.push_back(entry->name);
+  }
+  if (names.size() < 2) return std::vector<uint32_t>(names.size(), 0);
+  return IndexSortOrder(names);
 }
 
 void HtmlPageFree() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The --html run: the help as one web page, and nothing else.
 //   quillo [--quiet] --html <page> <help file> [title words...]
@@ -29,6 +31,11 @@ extern HtmlPage* htmlPage;
 // A "*B" line has been handled: entry is the topic it recorded, or null
 // when it named none.
 void HtmlTopicBegin(const TopicEntry* entry);
+
+// The order of the page's index, from the topic index in help-file
+// order: for each row, the topic's place in that order. The manual's
+// index order, equal names included.
+std::vector<uint32_t> HtmlIndexOrder();
 
 // Drops the page, if there is one (the state reset of tests and in-process
 // runs).

@@ -360,8 +360,10 @@ void TopicBegin(const char* line) {
   }
   CheckRepeats(identifier, hash, entry, lineNumber);
 
-  // The identifier line, put together and written at once with its CR LF
-  // (an --html run has no include file open, so nothing is written).
+  // The page has no include file.
+  if (htmlPage != nullptr) return;
+
+  // The identifier line, put together and written at once with its CR LF.
   static const char DEFINE[] = "#define H_";
   char text[sizeof DEFINE + TOPIC_NAME_MAX + NUMBER_TEXT_SIZE + 2];
   char* p = text;

@@ -206,13 +206,13 @@ void HtmlText::Toggle(unsigned style) {
   WideFlush();
   on_ ^= 1u << style;
   synced_ = false;
+  // What is switched off ends at once, before a line end that may follow.
+  if ((on_ & (1u << style)) == 0) CloseUnwanted();
 }
 
-void HtmlText::Sync() {
-  synced_ = true;
+unsigned HtmlText::CloseUnwanted() {
   const unsigned wanted = on_ & ELEMENT_BITS;
-  // Keep the outermost elements that stay on; close the rest, then open
-  // what is missing, in the fixed order.
+  // Keep the outermost elements that stay on; close the rest.
   int keep = 0;
   unsigned kept = 0;
   while (keep < openCount_ && (wanted & (1u << open_[keep])) != 0) {
@@ -220,6 +220,14 @@ void HtmlText::Sync() {
     ++keep;
   }
   while (openCount_ > keep) out_->append(ELEMENTS[open_[--openCount_]].close);
+  return kept;
+}
+
+void HtmlText::Sync() {
+  synced_ = true;
+  const unsigned wanted = on_ & ELEMENT_BITS;
+  // Then open what is missing, in the fixed order.
+  const unsigned kept = CloseUnwanted();
   for (unsigned char style = 0; style < STYLE_WIDE; ++style) {
     if ((wanted & ~kept & (1u << style)) == 0) continue;
     out_->append(ELEMENTS[style].open);

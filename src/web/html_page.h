@@ -51,6 +51,9 @@ class HtmlText {
   void Toggle(unsigned style);
   // Makes the open elements what is switched on (double width aside).
   void Sync();
+  // Closes the open elements from the innermost one that is switched off
+  // outwards; returns the styles of those that stay open.
+  unsigned CloseUnwanted();
   // Writes the double-width text collected so far as one element.
   void WideFlush();
   void Visible(const char* text, size_t length, int columns);
@@ -69,6 +72,9 @@ class HtmlPage {
  public:
   // title: the page's title (code page 437; control codes allowed).
   explicit HtmlPage(const std::string& title);
+  // The text's writer points into the page.
+  HtmlPage(const HtmlPage&) = delete;
+  HtmlPage& operator=(const HtmlPage&) = delete;
 
   // A line of the text in front of the first topic: length bytes, its LF
   // (when it has one) at the end.
