@@ -1,6 +1,7 @@
 // A whole run on arbitrary help-file bytes: scanner, topic index, include
-// file, pages and index pages. The first byte picks the printer and whether
-// the manual gets printer sequences (a .prn name).
+// file, pages and index pages, or the web page. The first byte picks the
+// printer, whether the manual gets printer sequences (a .prn name), and
+// whether the run writes the web page (--html) instead.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       "quillo", help, include, manual, (choice & 2) ? "E" : (choice & 4) ? "H" : "I",
       "FUZZ",   "RUN"};
   if (choice & 8) args.push_back("~hh~MMMM ~####~ ~@");
+  if (choice & 16) args = {"quillo", "--html", dir + "/out.html", help, "FUZZ", "\x02RUN\xCD"};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(&arg[0]);
   argv.push_back(nullptr);

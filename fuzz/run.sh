@@ -10,13 +10,15 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Seed corpora: the example, the golden help files, the template seeds, the
-# shipped definitions and their sources.
+# Seed corpora: the example, the golden help files (the web page's too),
+# the template seeds, the shipped definitions and their sources.
 mkdir -p "$work"/{run,template,definition,source}
 cp "$src"/examples/*.hlp "$work/run/"
 for input in "$src"/tests/golden/*/input.hlp; do
   cp "$input" "$work/run/$(basename "$(dirname "$input")").hlp"
 done
+# The web page's golden help file, behind a first byte that picks --html.
+{ printf 'P'; cat "$src/tests/e2e/html/golden.hlp"; } >"$work/run/html.hlp"
 cp "$src"/fuzz/seeds/template/* "$work/template/"
 cp "$build"/*.PRT "$work/definition/"
 cp "$src"/printers/*.def "$work/source/"

@@ -17,7 +17,7 @@ list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 windows_runner)
 
 foreach(case nul_device nul_with_extension prn_file_in_directory doc_in_prn_directory
         outputs_same_file output_is_input output_is_definition include_is_directory
-        missing_definition program_directory_outside_code_page usage)
+        missing_definition program_directory_outside_code_page usage html_page)
   add_test(NAME windows.e2e.${case}
            COMMAND bash ${windows_test_dir}/run_case.sh ${windows_runner} ${CMAKE_BINARY_DIR}
                    ${PROJECT_SOURCE_DIR} ${case})

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/html_run.h"
 #include "app/run_state.h"
 #include "app/scanner.h"
 #include "app/topic_index.h"
@@ -69,6 +70,9 @@ const char OPTIONS_TEXT[] =
     "OPTIONS (before <input file>):\n"
     "   --check <help file>...  report what the help files' manual and include\n"
     "                           file would not show as written; write nothing\n"
+    "   --html <page> <input file> <text>\n"
+    "                           write the help as one web page (HTML), with\n"
+    "                           <text> as its title; no include file, no manual\n"
     "   --quiet                 run without warnings\n"
     "   --help                  show this screen\n"
     "   --version               show the version\n"
@@ -82,6 +86,7 @@ const char VERSION_TEXT[] = "quillo " QUILLO_VERSION "\n";
 // The command line's options, before its file names.
 struct Options {
   bool check = false;
+  bool html = false;
   bool quiet = false;
   int first = 1;  // the first argument that is not an option
 };
@@ -98,6 +103,8 @@ Options OptionsOf(int argc, char** argv) {
     }
     if (argument == "--check") {
       options.check = true;
+    } else if (argument == "--html") {
+      options.html = true;
     } else if (argument == "--quiet") {
       options.quiet = true;
     } else if (argument == "--help") {
@@ -168,8 +175,8 @@ void CheckTitle(const std::string& title, int argc, char** argv) {
   });
 }
 
-// True when name is one of the printer definitions the program finds, the
-// chosen one or another: beside the program or in ../share/quillo/.
+}  // namespace
+
 bool IsDefinitionFile(const std::string& name, const std::string& programDirectory) {
   for (const char* letter : {"E", "H", "I"}) {
     const char* file = DefinitionFileName(letter);
@@ -179,6 +186,8 @@ bool IsDefinitionFile(const std::string& name, const std::string& programDirecto
   }
   return false;
 }
+
+namespace {
 
 // Nothing is deleted before these checks pass, so a mistyped command line
 // cannot destroy the input or a printer definition (any of the three: a
@@ -205,11 +214,8 @@ void CheckOutputNames(const std::string& helpName, const std::string& definition
 // How far into an existing output the check for help topics looks.
 constexpr size_t TOPIC_CHECK_BYTES = 1 << 16;
 
-// True when name is a regular file (links followed) whose first
-// TOPIC_CHECK_BYTES bytes hold a topic line: "*B" at the start of the file
-// or right after an LF. Nothing quillo writes has one, so only a help
-// source (a user's own file, named by mistake) is caught. A file that
-// cannot be read is not.
+}  // namespace
+
 bool HoldsHelpTopics(const std::string& name) {
   if (!IsRegularFile(name)) return false;
   std::FILE* file = std::fopen(name.c_str(), "rb");
@@ -222,6 +228,8 @@ bool HoldsHelpTopics(const std::string& name) {
   }
   return false;
 }
+
+namespace {
 
 void CheckOutputContents() {
   for (const std::string* name : {&runContext.includeName, &runContext.manualName}) {
@@ -246,7 +254,16 @@ void CheckSourceDateEpoch() {
 
 int QuilloMain(int argc, char** argv) {
   const Options options = OptionsOf(argc, argv);
+  if (options.check && options.html) UsageExit(2);
   if (options.check) CheckHelpFiles(argc - options.first, argv + options.first, options.quiet);
+  if (options.html) {
+    // The page and the help file, then the title words.
+    const int count = argc - options.first;
+    if (count < 2) UsageExit(2);
+    char** operands = argv + options.first;
+    runContext.quiet = options.quiet;
+    HtmlRun(operands[0], operands[1], count - 2, operands + 2, ProgramDirectory(argv[0]));
+  }
   // The run sees the program's name and the arguments after the options.
   std::vector<char*> arguments(argv + options.first, argv + argc);
   arguments.insert(arguments.begin(), argv[0]);
@@ -259,9 +276,13 @@ int QuilloMain(int argc, char** argv) {
 }
 
 std::string TitleOf(int argc, char** argv) {
+  return TitleOfWords(argc - ARGUMENTS_NEEDED, argv + ARGUMENTS_NEEDED);
+}
+
+std::string TitleOfWords(int count, char** words) {
   std::string title;
-  for (int i = ARGUMENTS_NEEDED; i < argc && title.size() < TITLE_MAX; ++i) {
-    title += argv[i];
+  for (int i = 0; i < count && title.size() < TITLE_MAX; ++i) {
+    title += words[i];
     title += ' ';
   }
   if (title.size() > TITLE_MAX) title.resize(TITLE_MAX);
@@ -346,5 +367,6 @@ void RunStateReset() {
   runContext.quiet = false;
   runContext.checkOnly = false;
   runContext.readError = 0;
+  HtmlPageFree();
   CreatedFilesForget();
 }

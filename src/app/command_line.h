@@ -5,6 +5,7 @@
 
 // The program's command line and the run from start to exit:
 //   quillo <input file> <output file 1> <output file 2> <printer> [text...]
+// (--check and --html: the other runs, after the options).
 
 // A whole run: StartRun, ScanHelpFile, FinishRun, ExitRun. Never returns
 // normally; every way out goes through the platform's exit.
@@ -32,6 +33,21 @@ void FinishRun();
 std::string TitleOf(int argc, char** argv);
 
 constexpr size_t TITLE_MAX = 101;
+
+// The same, from count title words.
+std::string TitleOfWords(int count, char** words);
+
+// True when name is one of the printer definitions the program finds, the
+// chosen one or another: beside the program (in programDirectory) or in
+// ../share/quillo/ from there. No output may overwrite one.
+bool IsDefinitionFile(const std::string& name, const std::string& programDirectory);
+
+// True when name is a regular file (links followed) whose first 64 KiB
+// hold a topic line: "*B" at the start of the file or right after an LF.
+// Nothing quillo writes has one, so only a help source (a user's own file,
+// named by mistake) is caught; no output may overwrite one. A file that
+// cannot be read is not.
+bool HoldsHelpTopics(const std::string& name);
 
 // Puts the documenter's state back as it is at program start: the scanner's
 // flags, the topic index (freed), and the run record (streams closed,

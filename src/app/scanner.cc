@@ -4,12 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "app/html_run.h"
 #include "app/run_state.h"
 #include "app/topic_index.h"
 #include "app/warnings.h"
 #include "platform/byte_scan.h"
 #include "platform/c_strings.h"
 #include "print/printer.h"
+#include "web/html_page.h"
 
 bool inTopic = false;
 bool inPreamble = true;
@@ -105,7 +107,8 @@ void DroppedTextEnd() {
   if (scan.droppedFirst == 0) return;
   const uint64_t lines = scan.droppedLast - scan.droppedFirst + 1;
   Warn(scan.droppedFirst, WARN_BETWEEN_TOPICS, [&] {
-    return "text between topics is left out of the manual (" + std::to_string(lines) +
+    return std::string("text between topics is left out of the ") +
+           (htmlPage != nullptr ? "page (" : "manual (") + std::to_string(lines) +
            (lines == 1 ? " line)" : " lines)");
   });
   scan.droppedFirst = scan.droppedLast = 0;
@@ -125,6 +128,12 @@ void FunctionsCheck(uint64_t line) {
     ++count;
   }
   Warn(line, WARN_FUNCTION_ON, [&] {
+    // The page ends them with their topic.
+    if (htmlPage != nullptr) {
+      return names + (count == 1 ? " is" : " are") +
+             " still on at the end of the topic: the page ends " + (count == 1 ? "it" : "them") +
+             " there";
+    }
     return names +
            (count == 1 ? " is still on at the end of the topic: it stays on"
                        : " are still on at the end of the topic: they stay on") +
@@ -139,13 +148,16 @@ void ControlBytesCheck(const char* text, size_t n, uint64_t line) {
   for (size_t i = 0; (i += FindControlByte(bytes + i, n - i)) < n; ++i) {
     const unsigned char c = bytes[i];
     if (c == '\n' || c == '\r') continue;
+    // The page shows a TAB as blanks to its next tab stop.
+    if (c == '\t' && htmlPage != nullptr) continue;
     if (IsPrinterFunction(c)) {
       scan.functionOn[c] = !scan.functionOn[c];
       scan.functionsOn += scan.functionOn[c] ? 1 : -1;
     } else if (printerState.controlMap[c] == 0) {
       Warn(line, WARN_CONTROL_BYTE, [&] {
         return "control byte " + WarningHex(c) + " (" + CONTROL_NAMES[c] +
-               ") has no printer function: it goes to the printer as it is";
+               ") has no printer function: " +
+               (htmlPage != nullptr ? "the page leaves it out" : "it goes to the printer as it is");
       });
     }
   }
@@ -169,6 +181,16 @@ void MarkerInsideWarn(char marker, uint64_t line, size_t pieceChars) {
 
 // Adds a text line to the body and says what of it the page cannot hold.
 void PrintLine(const char* text, size_t length, uint64_t line, bool control) {
+  if (htmlPage != nullptr) {
+    // A web page has no line width: the line is shown whole.
+    if (inTopic) {
+      htmlPage->TopicLine(text, length);
+    } else {
+      htmlPage->PreambleLine(text, length);
+    }
+    if (control) ControlBytesCheck(text, length, line);
+    return;
+  }
   const uint64_t cutBefore = printerState.textBytesCut;
   AreaAddLineBytes(AREA_BODY, text, length);
   uint64_t lost = printerState.textBytesCut - cutBefore;
@@ -298,7 +320,7 @@ void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets) {
 
   if (marks.topicBegin) {
     // The text in front of the first topic ends its page.
-    if (inPreamble) PagePrint();
+    if (inPreamble && htmlPage == nullptr) PagePrint();
     if (inTopic || inPreamble) FunctionsCheck(lineNumber);
     inTopic = true;
     inPreamble = false;
@@ -307,13 +329,15 @@ void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets) {
     const TopicEntry* before = TopicIndexLast();
     TopicBegin(runContext.line);
     // The name is printed text too, in the title and the index.
-    if (const TopicEntry* added = TopicIndexLast(); added != before) {
-      ControlBytesCheck(added->name, std::strlen(added->name), lineNumber);
-    }
+    const TopicEntry* added = TopicIndexLast();
+    if (added != before) ControlBytesCheck(added->name, std::strlen(added->name), lineNumber);
+    if (htmlPage != nullptr) HtmlTopicBegin(added != before ? added : nullptr);
   }
   if (marks.pageMark) {
     print = false;
-    if (inTopic) {
+    if (inTopic && htmlPage != nullptr) {
+      htmlPage->PageMark();
+    } else if (inTopic) {
       if (BodyLinesLeft() > BREAK_ROOM) {
         InsertBreak(BREAK_PAGE_MARK);
       } else {
@@ -323,17 +347,23 @@ void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets) {
   }
   if (marks.topicEnd) {
     if (inTopic || inPreamble) FunctionsCheck(lineNumber);
+    const bool ends = inTopic || inPreamble;
     // Whether or not a topic was open.
     inTopic = false;
     inPreamble = false;
     print = false;
-    if (BodyLinesLeft() > BREAK_ROOM) {
+    if (htmlPage != nullptr) {
+      // The page ends the topic or the introduction; a second "*E" ends
+      // nothing.
+      if (ends) htmlPage->TopicEnd();
+    } else if (BodyLinesLeft() > BREAK_ROOM) {
       InsertBreak(BREAK_TOPIC_END);
     } else {
       PagePrint();
     }
   }
-  if (marks.caret) BlankCaretsOf(length);
+  // The page highlights the words between carets.
+  if (marks.caret && htmlPage == nullptr) BlankCaretsOf(length);
 
   // The line goes out with its LF: it counts as a byte of the line where
   // the line is placed and cut, and the output skips it.

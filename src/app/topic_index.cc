@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/html_run.h"
 #include "app/index_sort.h"
 #include "app/run_state.h"
 #include "app/warnings.h"
@@ -169,6 +170,7 @@ uint64_t numberLines[1 << 16];
 struct IdentifierSlot {
   uint64_t hash;
   const TopicEntry* entry;  // null: an empty slot
+  uint32_t count;           // the topics with this identifier so far
 };
 std::vector<IdentifierSlot> identifierSlots;
 size_t identifierCount = 0;
@@ -176,22 +178,28 @@ size_t identifierCount = 0;
 void IdentifierSlotsGrow();
 
 // The line of the earlier topic with this identifier, or 0 when it is the
-// first; then entry is recorded as its first.
-uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, const TopicEntry* entry) {
+// first; then entry is recorded as its first. *count gets how many topics
+// have the identifier, this one included.
+uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, const TopicEntry* entry,
+                             uint32_t* count) {
   if (2 * (identifierCount + 1) > identifierSlots.size()) IdentifierSlotsGrow();
   const size_t mask = identifierSlots.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     IdentifierSlot& slot = identifierSlots[i];
     if (slot.entry == nullptr) {
-      slot = {hash, entry};
+      slot = {hash, entry, 1};
       ++identifierCount;
+      *count = 1;
       return 0;
     }
     if (slot.hash != hash) continue;
     char other[TOPIC_NAME_MAX + 1];
     uint64_t otherHash;
     IdentifierOf(slot.entry->name, other, &otherHash);
-    if (std::strcmp(other, identifier) == 0) return slot.entry->line;
+    if (std::strcmp(other, identifier) == 0) {
+      *count = ++slot.count;
+      return slot.entry->line;
+    }
   }
 }
 
@@ -215,13 +223,19 @@ void RepeatsForget() {
   identifierCount = 0;
 }
 
-// Warns about an identifier or a help number that an earlier topic has.
-void CheckRepeats(const char* identifier, uint64_t hash, const TopicEntry* entry, uint64_t line) {
-  if (const uint64_t first = IdentifierFirstLine(identifier, hash, entry)) {
+// Warns about an identifier or a help number that an earlier topic has;
+// counts the topics with the identifier into entry.
+void CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint64_t line) {
+  if (const uint64_t first =
+          IdentifierFirstLine(identifier, hash, entry, &entry->identifierRepeat)) {
     Warn(line, WARN_IDENTIFIER_REPEATED, [&] {
+      // The page makes the id unique.
+      const std::string what = htmlPage != nullptr ? "the page identifies this one as H_" +
+                                                         std::string(identifier) + "-" +
+                                                         std::to_string(entry->identifierRepeat)
+                                                   : "the include file defines it twice";
       return std::string("identifier H_") + identifier +
-             " is already defined by the topic on line " + std::to_string(first) +
-             ": the include file defines it twice";
+             " is already defined by the topic on line " + std::to_string(first) + ": " + what;
     });
   }
   uint64_t& first = numberLines[static_cast<uint16_t>(entry->helpNumber)];
@@ -348,8 +362,10 @@ void TopicBegin(const char* line) {
 
   // The title: the name, two blanks and the help number in parentheses,
   // then one empty line.
-  AddTitle(name, helpNumber);
-  BodyNewLines(2);
+  if (htmlPage == nullptr) {
+    AddTitle(name, helpNumber);
+    BodyNewLines(2);
+  }
 
   // The identifier line. Blanks becoming underscores is the rule; any
   // other change is worth a word.
@@ -357,8 +373,9 @@ void TopicBegin(const char* line) {
   uint64_t hash;
   if (IdentifierOf(name, identifier, &hash)) {
     Warn(lineNumber, WARN_IDENTIFIER_CHANGED, [&] {
-      return "topic name " + WarningQuoted(name) +
-             " is not an identifier: the include file has H_" + identifier;
+      return "topic name " + WarningQuoted(name) + " is not an identifier: " +
+             (htmlPage != nullptr ? "the page identifies it as H_" : "the include file has H_") +
+             identifier;
     });
   }
   if (name[0] == '\0') {
@@ -366,6 +383,9 @@ void TopicBegin(const char* line) {
          [&] { return std::string("topic has no name: its identifier is the bare H_"); });
   }
   CheckRepeats(identifier, hash, entry, lineNumber);
+
+  // The page has no include file.
+  if (htmlPage != nullptr) return;
 
   // The identifier line, put together and written at once with its CR LF.
   static const char DEFINE[] = "#define H_";
@@ -442,6 +462,11 @@ void IndexPrint() {
     BodyNewLines(1);
   }
   PagePrint();
+}
+
+void TopicIdentifier(const char* name, char* identifier) {
+  uint64_t hash;
+  IdentifierOf(name, identifier, &hash);
 }
 
 const TopicEntry* TopicIndexLast() {

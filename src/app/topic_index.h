@@ -14,6 +14,8 @@ struct TopicEntry {
   int16_t helpNumber;
   TopicEntry* next;  // null at the last entry
   uint64_t line;     // the help file's line of the "*B" line, for warnings
+  // 1 for the first topic with its identifier, 2 for the next, and so on.
+  uint32_t identifierRepeat;
 };
 
 // Head of the list; null while it is empty.
@@ -23,9 +25,15 @@ extern TopicEntry* topicIndex;
 const TopicEntry* TopicIndexLast();
 
 // Records the topic that a "*B" line names, writes its title to the body
-// and its identifier line to the include file. A line shorter than 4
+// and its identifier line to the include file (in an --html run, neither:
+// the scanner hands the topic to the page). A line shorter than 4
 // characters or without a comma changes nothing.
 void TopicBegin(const char* line);
+
+// The identifier of a name, as the include file has it after "H_": every
+// byte that is not an ASCII letter, digit or underscore becomes an
+// underscore. identifier has room for TOPIC_NAME_MAX + 1 bytes.
+void TopicIdentifier(const char* name, char* identifier);
 
 // Sorts topicIndex by name, moving names, pages and help numbers; the
 // links stay. The result, including the order it gives to equal names, is

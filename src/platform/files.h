@@ -40,6 +40,11 @@ std::FILE* FileCreate(const std::string& name, bool* created);
 // name goes to *temporaryName. Null when it cannot; errno tells why.
 std::FILE* TemporaryCreateBeside(const std::string& target, std::string* temporaryName);
 
+// Puts the file from in place of the file to, replacing it when it exists,
+// in one step: a reader of to sees the old file or the new one, never a
+// part. False when it cannot; errno tells why.
+bool FileRenameOver(const std::string& from, const std::string& to);
+
 // True when name exists (links followed) and is a regular file.
 bool IsRegularFile(const std::string& name);
 

@@ -128,6 +128,10 @@ std::FILE* TemporaryCreateBeside(const std::string& target, std::string* tempora
   return file;
 }
 
+bool FileRenameOver(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 std::string ProgramDirectory(const char* argv0) {
   std::string path;
   std::vector<char> buffer(4096);

@@ -257,6 +257,27 @@ std::FILE* TemporaryCreateBeside(const std::string& target, std::string* tempora
   return nullptr;
 }
 
+bool FileRenameOver(const std::string& from, const std::string& to) {
+  // The C runtime's rename refuses a target that exists.
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      errno = ENOENT;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      errno = EACCES;
+      break;
+    case ERROR_DISK_FULL:
+      errno = ENOSPC;
+      break;
+    default:
+      errno = EIO;
+  }
+  return false;
+}
+
 bool IsRegularFile(const std::string& name) {
   if (IsDeviceName(name)) return false;
   BY_HANDLE_FILE_INFORMATION info;

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "preview/cp437.h"
+#include "platform/cp437.h"
 
 // Where a glyph sits in its cell, as fractions of the row's height: the
 // character's em is the row's height, and its width is stretched or

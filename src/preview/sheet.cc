@@ -1,6 +1,6 @@
 #include "preview/sheet.h"
 
-#include "preview/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -1,13 +1,15 @@
-// quillo on a pseudo-terminal: the Esc abort with keys typed ahead and
-// while the help file comes slowly, an arrow key whose bytes come apart, a
-// normal end, SIGTERM, and a run in the background of the terminal. The
-// help file is a FIFO, so the test decides when quillo gets its lines:
-// keys typed before the first line is written are all waiting when the
-// scan begins.
+// quillo on a pseudo-terminal: the Esc abort with keys typed ahead, while
+// the help file comes slowly and before the web page is written, an arrow
+// key whose bytes come apart, a normal end, SIGTERM, and a run in the
+// background of the terminal. The help file is a FIFO, so the test decides
+// when quillo gets its lines: keys typed before the first line is written
+// are all waiting when the scan begins.
 //
 //   quillo_e2e_pty QUILLO CASE
 //
 // Exits 0 when the case passes, 1 with a message when it fails.
+
+#include <dirent.h>
 
 #include "pty_session.h"
 
@@ -89,6 +91,34 @@ void EscWhileTheHelpFileComesSlowly(const std::string& quillo, const std::string
   const std::string ids = ReadFile(dir + "/ids.h");
   if (ids != "#define H_One    1\r\n#define H_Two    2\r\n") Fail("include file holds: " + ids);
   if (ReadFile(dir + "/man.doc").find("INDEX") != std::string::npos) Fail("an index page");
+}
+
+// The web page is written only once the whole help file has been read:
+// an Esc in the middle leaves no page, and no file of its own beside it.
+void EscBeforeThePage(const std::string& quillo, const std::string& dir) {
+  const std::string fifo = dir + "/help.fifo";
+  mkfifo(fifo.c_str(), 0600);
+  PtySession run(quillo);
+  StartOptions html;
+  html.html = true;
+  html.manual = "page.html";
+  run.Start(dir, "help.fifo", html);
+  if (!run.WaitNonCanonical()) Fail("the terminal was not switched");
+  const int help = OpenFifoWriter(fifo);
+  WriteAll(help, "*B1,One\ntext of one\n*E\n");
+  WaitTaken(run.pid(), help);
+  run.Type("\x1b");
+  WriteAll(help, "\n*B2,Two\ntext of two\n*E\n");
+  if (help >= 0) close(help);
+  ExpectExit(run.Wait(), 0, run.screen());
+  run.ExpectRestored("after Esc");
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) Fail("cannot list " + dir);
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && name != "help.fifo") Fail(name + " was left behind");
+  }
+  closedir(listing);
 }
 
 // An arrow key whose "[A" comes 20 ms after its ESC is an arrow key, not
@@ -180,6 +210,7 @@ int main(int argc, char** argv) {
   return PtyTestMain(argc, argv,
                      {{"esc", EscTypedAhead},
                       {"esc_slow_help", EscWhileTheHelpFileComesSlowly},
+                      {"esc_html", EscBeforeThePage},
                       {"split_arrow", ArrowKeyComingApart},
                       {"normal", NormalEnd},
                       {"sigterm", Terminated},

@@ -62,6 +62,8 @@ inline bool SameSettings(const termios& a, const termios& b) {
 
 struct StartOptions {
   const char* manual = "man.doc";
+  // quillo --html MANUAL HELP TITLE: the web page instead of the manual.
+  bool html = false;
   // From a process group that is not the terminal's foreground group; the
   // child then reports how the job ended: 0 when it exited with status 0,
   // 1 for another status, 2 when it was stopped.
@@ -128,6 +130,7 @@ class PtySession {
     const struct rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);  // the quit key must not leave a core file
     setenv("SOURCE_DATE_EPOCH", "699804429", 1);
+    html_ = options.html;
     if (options.jobControl) {
       close(commands[1]);
       close(replies[0]);
@@ -241,6 +244,7 @@ class PtySession {
 
  private:
   [[noreturn]] void Exec(const char* help, const char* manual) {
+    if (html_) execl(quillo_.c_str(), "quillo", "--html", manual, help, "TITLE", nullptr);
     execl(quillo_.c_str(), "quillo", help, "ids.h", manual, "I", "TITLE", nullptr);
     _exit(122);
   }
@@ -309,6 +313,7 @@ class PtySession {
   }
 
   std::string quillo_;
+  bool html_ = false;  // the child runs quillo --html
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;

@@ -152,6 +152,23 @@ case $case_name in
       fail "no usage screen: $(head -n 3 "$work/stdout")"
     only_files input.hlp
     ;;
+  html_page)
+    # The web page through a file of its own, put in place over an earlier
+    # page (which the C runtime's rename would refuse); to NUL, no file.
+    quillo --html page.html input.hlp CODES
+    expect_status 0
+    grep -q '<title>CODES</title>' page.html || fail "no page"
+    printf 'old' >page.html
+    quillo --html page.html input.hlp CODES
+    expect_status 0
+    grep -q '^</html>' page.html || fail "the old page was not replaced"
+    quillo --html NUL input.hlp
+    expect_status 0
+    quillo --html INPUT.HLP input.hlp
+    expect_status 1
+    expect_message 'Output file would overwrite the input file'
+    only_files input.hlp page.html
+    ;;
   *)
     echo "unknown case $case_name" >&2
     exit 2

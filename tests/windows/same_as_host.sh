@@ -4,7 +4,7 @@
 # Both run on the example help file and on a large generated one (CR LF
 # lines, long lines, carets, page marks, names that repeat), with every
 # printer, to a plain file and to a .PRN file; include files and manuals
-# must be identical.
+# must be identical, and so must the web pages (--html).
 set -u
 . "$(dirname "$0")/../script_lib.sh"
 windows=$1
@@ -54,5 +54,13 @@ for input in example large; do
       done
     done
   done
+  # The web page.
+  for side in windows linux; do
+    program=${!side}
+    (cd "$work/$side" && "$program" --html page.html "../$input.hlp" Same bytes on both \
+      </dev/null >/dev/null 2>&1) || fail "$side quillo --html on $input.hlp: status $?"
+  done
+  cmp "$work/linux/page.html" "$work/windows/page.html" ||
+    fail "$input.hlp: the web page differs between Linux and Windows"
 done
 [ "$failures" -eq 0 ]

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The --html run: the help as one web page, and nothing else.
+//   quillo [--quiet] --html <page> <help file> [title words...]
+// The help file is read by the same scanner, with the same topic index and
+// the same warnings, as for the manual; the scanner then hands what it
+// reads (the text in front of the first topic, each topic with its lines,
+// page marks and end) to the page instead of printer control. No include
+// file, no manual and no printer definition.
+
+class HtmlPage;
+struct TopicEntry;
+
+// The page of the --html run; null in every other run.
+extern HtmlPage* htmlPage;
+
+// The run, from the page's name, the help file's name and the title words
+// (count of them in words). The page is refused, as an output of the
+// manual's run is, when it names the help file or a printer definition or
+// when it holds help topics; it is written through a file of its own
+// beside it and put in place when it is complete (a device is written
+// directly), so a failed run leaves nothing. programDirectory: where the
+// printer definitions that must not be overwritten lie.
+[[noreturn]] void HtmlRun(const std::string& pageName, const std::string& helpName, int count,
+                          char** words, const std::string& programDirectory);
+
+// A "*B" line has been handled: entry is the topic it recorded, or null
+// when it named none.
+void HtmlTopicBegin(const TopicEntry* entry);
+
+// The order of the page's index, from the topic index in help-file
+// order: for each row, the topic's place in that order. The manual's
+// index order, equal names included.
+std::vector<uint32_t> HtmlIndexOrder();
+
+// Drops the page, if there is one (the state reset of tests and in-process
+// runs).
+void HtmlPageFree();
