@@ -100,10 +100,10 @@ def boxes(rows, match, gap):
 
 def main():
     png, mark_colour, bold_colour = sys.argv[1], sys.argv[2], sys.argv[3]
-    specs = [(s.partition("=")[0], tuple(int(v) for v in s.partition("=")[2].split(":")))
+    places = [(s.partition("=")[0], tuple(int(v) for v in s.partition("=")[2].split(":")))
              for s in sys.argv[4:]]
-    marks = [s for kind, s in specs if kind == "mark"]
-    bolds = [s for kind, s in specs if kind == "bold"]
+    marks = [s for kind, s in places if kind == "mark"]
+    bolds = [s for kind, s in places if kind == "bold"]
     rows = read_png(png)
     faults = []
     mark_boxes = boxes(rows, lambda p: near(p, colour_of(mark_colour), 6), 1)
