@@ -179,18 +179,20 @@ void MarkerInsideWarn(char marker, uint64_t line, size_t pieceChars) {
   });
 }
 
+// Hands a text line to the web page, which has no line width: the line is
+// shown whole. Kept out of the manual's path, which runs for every line.
+[[gnu::noinline]] void PageLine(const char* text, size_t length, uint64_t line, bool control) {
+  if (inTopic) {
+    htmlPage->TopicLine(text, length);
+  } else {
+    htmlPage->PreambleLine(text, length);
+  }
+  if (control) ControlBytesCheck(text, length, line);
+}
+
 // Adds a text line to the body and says what of it the page cannot hold.
 void PrintLine(const char* text, size_t length, uint64_t line, bool control) {
-  if (htmlPage != nullptr) {
-    // A web page has no line width: the line is shown whole.
-    if (inTopic) {
-      htmlPage->TopicLine(text, length);
-    } else {
-      htmlPage->PreambleLine(text, length);
-    }
-    if (control) ControlBytesCheck(text, length, line);
-    return;
-  }
+  if (htmlPage != nullptr) return PageLine(text, length, line, control);
   const uint64_t cutBefore = printerState.textBytesCut;
   AreaAddLineBytes(AREA_BODY, text, length);
   uint64_t lost = printerState.textBytesCut - cutBefore;

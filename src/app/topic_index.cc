@@ -169,8 +169,7 @@ uint64_t numberLines[1 << 16];
 // hashes meet and which holds the topic's line.
 struct IdentifierSlot {
   uint64_t hash;
-  const TopicEntry* entry;  // null: an empty slot
-  uint32_t count;           // the topics with this identifier so far
+  TopicEntry* entry;  // the first topic with the identifier; null: an empty slot
 };
 std::vector<IdentifierSlot> identifierSlots;
 size_t identifierCount = 0;
@@ -180,15 +179,16 @@ void IdentifierSlotsGrow();
 // The line of the earlier topic with this identifier, or 0 when it is the
 // first; then entry is recorded as its first. *count gets how many topics
 // have the identifier, this one included.
-uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, const TopicEntry* entry,
+uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, TopicEntry* entry,
                              uint32_t* count) {
   if (2 * (identifierCount + 1) > identifierSlots.size()) IdentifierSlotsGrow();
   const size_t mask = identifierSlots.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     IdentifierSlot& slot = identifierSlots[i];
     if (slot.entry == nullptr) {
-      slot = {hash, entry, 1};
+      slot = {hash, entry};
       ++identifierCount;
+      entry->identifierTopics = 1;
       *count = 1;
       return 0;
     }
@@ -197,7 +197,8 @@ uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, const TopicE
     uint64_t otherHash;
     IdentifierOf(slot.entry->name, other, &otherHash);
     if (std::strcmp(other, identifier) == 0) {
-      *count = ++slot.count;
+      // The first topic keeps the count, so that the table stays small.
+      *count = ++slot.entry->identifierTopics;
       return slot.entry->line;
     }
   }

@@ -16,6 +16,8 @@ struct TopicEntry {
   uint64_t line;     // the help file's line of the "*B" line, for warnings
   // 1 for the first topic with its identifier, 2 for the next, and so on.
   uint32_t identifierRepeat;
+  // On the first topic with an identifier: how many have it so far.
+  uint32_t identifierTopics;
 };
 
 // Head of the list; null while it is empty.

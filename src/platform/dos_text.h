@@ -27,7 +27,7 @@ class DosTextReader {
   // error (see Failed). The line is returned as soon as its end has
   // arrived: from a pipe or a terminal, ReadLine waits only for the bytes
   // of this line, never for a whole block.
-  size_t ReadLine(char* buffer, size_t maxChars);
+  [[gnu::noinline]] size_t ReadLine(char* buffer, size_t maxChars);
 
   // True when a read failed for a reason other than the end of the file;
   // ReadError is then its errno.
