@@ -4,7 +4,6 @@
 
 #include "platform/created_files.h"
 #include "platform/exit_signals.h"
-#include "platform/stream_writer.h"
 
 namespace {
 
@@ -35,9 +34,6 @@ void PlatformRunRestoreHook() {
 }
 
 void PlatformExit(int status) {
-  // What the stream writer was given is written first: no stream is
-  // closed under it, and an Esc abort keeps every page.
-  StreamWriterDrain();
   // A failed run leaves none of the files it made.
   if (status != 0) CreatedFilesRemove();
 #ifdef QUILLO_EXIT_THROWS

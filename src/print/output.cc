@@ -1,18 +1,12 @@
 #include "print/output.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/stream_writer.h"
 #include "print/print_fail.h"
 #include "print/printer_state.h"
 
-namespace {
-unsigned char outputBlocks[2][OUTPUT_BLOCK_SIZE];
-}  // namespace
-
-unsigned char* outputBlock = outputBlocks[0];
+unsigned char outputBlock[OUTPUT_BLOCK_SIZE];
 size_t outputFill = 0;
 std::string outputName;
 
@@ -20,29 +14,19 @@ namespace {
 bool flushAtExit = false;
 }  // namespace
 
-void OutputHandOff() {
+void OutputFlush() {
   if (outputFill != 0 && printerState.output != nullptr) {
-    StreamWriterWrite(printerState.output, outputBlock, outputFill);
-    outputBlock = outputBlock == outputBlocks[0] ? outputBlocks[1] : outputBlocks[0];
+    std::fwrite(outputBlock, 1, outputFill, printerState.output);
   }
   outputFill = 0;
 }
 
-void OutputFlush() {
-  OutputHandOff();
-  StreamWriterDrain();
-}
-
 void OutputDiscard() {
-  StreamWriterDrain();
   outputFill = 0;
 }
 
 void OutputDirect(const void* bytes, size_t count) {
-  OutputHandOff();
-  // The bytes are the caller's: written before it goes on.
-  if (printerState.output != nullptr) StreamWriterWrite(printerState.output, bytes, count);
-  StreamWriterDrain();
+  if (printerState.output != nullptr) std::fwrite(bytes, 1, count, printerState.output);
 }
 
 void OutputFlushAtExit() {
@@ -50,13 +34,7 @@ void OutputFlushAtExit() {
 }
 
 void PrinterCheckOutput() {
-  // Every write goes through the stream writer, which keeps the first
-  // failure: the stream itself is not touched while a block is written.
-  int error;
-  if (printerState.output != nullptr && StreamWriterFailed(&error)) {
-    errno = error;
-    OutputFailWriting();
-  }
+  if (printerState.output != nullptr && std::ferror(printerState.output) != 0) OutputFailWriting();
 }
 
 void OutputFailWriting() {
@@ -66,7 +44,6 @@ void OutputFailWriting() {
 
 void OutputReset() {
   OutputDiscard();
-  StreamWriterReset();
   outputName.clear();
   flushAtExit = false;
 }

@@ -9,7 +9,6 @@
 #include "platform/c_strings.h"
 #include "platform/created_files.h"
 #include "platform/files.h"
-#include "platform/stream_writer.h"
 #include "print/area.h"
 #include "print/definition.h"
 #include "print/device_output.h"
@@ -98,7 +97,6 @@ void PrinterLoadPlain(int16_t headerSize, int16_t footerSize, double paperLength
 int16_t PrinterOpen(int16_t cpi, int16_t lpi, const char* path) {
   PrinterState& s = printerState;
   OutputDiscard();
-  StreamWriterReset();
   s.output = nullptr;
   s.isDevice = 0;
   if (path != nullptr) {
@@ -146,10 +144,8 @@ void PrinterClose() {
   OutputFlush();
   std::FILE* output = s.output;
   s.output = nullptr;
-  int writeError = 0;
-  const bool writerFailed = StreamWriterFailed(&writeError);
-  const bool failed = writerFailed || std::ferror(output) != 0 || std::fflush(output) != 0;
-  const int flushError = writerFailed ? writeError : errno;
+  const bool failed = std::ferror(output) != 0 || std::fflush(output) != 0;
+  const int flushError = errno;
   if (std::fclose(output) != 0 || failed) {
     if (failed) errno = flushError;
     OutputFailWriting();
@@ -171,12 +167,7 @@ int16_t PrinterWriteRaw(const char* text) {
   OutputFlush();
   const size_t n = std::strlen(text);
   if (n == 0) return 0;
-  // Through the stream writer, which keeps the first failure for the
-  // checks; the text is written before the call returns.
-  StreamWriterWrite(printerState.output, text, n);
-  StreamWriterDrain();
-  int error;
-  return StreamWriterFailed(&error) ? -1 : 0;
+  return std::fwrite(text, 1, n, printerState.output) == n ? 0 : -1;
 }
 
 void PrinterStateReset() {
