@@ -44,11 +44,8 @@ void ExpectExit(int status, int code, const std::string& screen) {
 // a function key among them, each one key) let lines 1 to 61 through, and
 // the Esc after them ends the run before line 62.
 void EscTypedAhead(const std::string& quillo, const std::string& dir) {
-  const std::string fifo = dir + "/help.fifo";
-  mkfifo(fifo.c_str(), 0600);
   PtySession run(quillo);
-  run.Start(dir, "help.fifo");
-  if (!run.WaitNonCanonical()) Fail("the terminal was not switched");
+  const std::string fifo = StartOnFifo(run, dir);
   run.Type(Repeat("k", 30) + "\x1b[A" + Repeat("j", 29) + "\x1bOP" + "\x1b" + "q");
   // Line 1 begins topic One, 59 text lines fill page 1 (it is printed)
   // and go on on page 2, line 61 begins topic Two, line 62 would begin
@@ -72,11 +69,8 @@ void EscTypedAhead(const std::string& quillo, const std::string& dir) {
 // handled: a blank line between topics, dropped; the Esc ends the run
 // before the third topic's first line.
 void EscWhileTheHelpFileComesSlowly(const std::string& quillo, const std::string& dir) {
-  const std::string fifo = dir + "/help.fifo";
-  mkfifo(fifo.c_str(), 0600);
   PtySession run(quillo);
-  run.Start(dir, "help.fifo");
-  if (!run.WaitNonCanonical()) Fail("the terminal was not switched");
+  const std::string fifo = StartOnFifo(run, dir);
   const int help = OpenFifoWriter(fifo);
   for (const char* topic : {"*B1,One\ntext of one\n*E\n", "*B2,Two\ntext of two\n*E\n"}) {
     WriteAll(help, topic);
@@ -96,14 +90,11 @@ void EscWhileTheHelpFileComesSlowly(const std::string& quillo, const std::string
 // The web page is written only once the whole help file has been read:
 // an Esc in the middle leaves no page, and no file of its own beside it.
 void EscBeforeThePage(const std::string& quillo, const std::string& dir) {
-  const std::string fifo = dir + "/help.fifo";
-  mkfifo(fifo.c_str(), 0600);
   PtySession run(quillo);
   StartOptions html;
   html.html = true;
   html.manual = "page.html";
-  run.Start(dir, "help.fifo", html);
-  if (!run.WaitNonCanonical()) Fail("the terminal was not switched");
+  const std::string fifo = StartOnFifo(run, dir, html);
   const int help = OpenFifoWriter(fifo);
   WriteAll(help, "*B1,One\ntext of one\n*E\n");
   WaitTaken(run.pid(), help);
@@ -125,11 +116,8 @@ void EscBeforeThePage(const std::string& quillo, const std::string& dir) {
 // Esc: the run goes on. An ESC that nothing follows is Esc once the wait
 // for its sequence is over.
 void ArrowKeyComingApart(const std::string& quillo, const std::string& dir) {
-  const std::string fifo = dir + "/help.fifo";
-  mkfifo(fifo.c_str(), 0600);
   PtySession run(quillo);
-  run.Start(dir, "help.fifo");
-  if (!run.WaitNonCanonical()) Fail("the terminal was not switched");
+  const std::string fifo = StartOnFifo(run, dir);
   const int help = OpenFifoWriter(fifo);
   WriteAll(help, "*B1,One\n");
   WaitTaken(run.pid(), help);
@@ -154,11 +142,8 @@ void ArrowKeyComingApart(const std::string& quillo, const std::string& dir) {
 // Without a key the run goes to its end: the index, status 0, the
 // terminal as it was.
 void NormalEnd(const std::string& quillo, const std::string& dir) {
-  const std::string fifo = dir + "/help.fifo";
-  mkfifo(fifo.c_str(), 0600);
   PtySession run(quillo);
-  run.Start(dir, "help.fifo");
-  if (!run.WaitNonCanonical()) Fail("the terminal was not switched");
+  const std::string fifo = StartOnFifo(run, dir);
   WriteFifo(fifo, "*B1,One\ntext\n*E\n");
   ExpectExit(run.Wait(), 0, run.screen());
   run.ExpectRestored("after the run");
@@ -172,11 +157,8 @@ void NormalEnd(const std::string& quillo, const std::string& dir) {
 // SIGTERM while quillo waits for its help file: the terminal is put back
 // and the signal ends the process.
 void Terminated(const std::string& quillo, const std::string& dir) {
-  const std::string fifo = dir + "/help.fifo";
-  mkfifo(fifo.c_str(), 0600);
   PtySession run(quillo);
-  run.Start(dir, "help.fifo");
-  if (!run.WaitNonCanonical()) Fail("the terminal was not switched");
+  const std::string fifo = StartOnFifo(run, dir);
   kill(run.pid(), SIGTERM);
   const int status = run.Wait();
   if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM) {

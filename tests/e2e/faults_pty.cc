@@ -49,11 +49,8 @@ void ExpectSignalled(int status, int signal, const PtySession& run) {
 // A signal while quillo waits for the next help line, in the middle of a
 // topic: sent with kill, or raised by a key typed on the terminal.
 void SignalDuringScan(const std::string& quillo, const std::string& dir, int signal, char key) {
-  const std::string fifo = dir + "/help.fifo";
-  mkfifo(fifo.c_str(), 0600);
   PtySession run(quillo);
-  run.Start(dir, "help.fifo");
-  if (!run.WaitNonCanonical()) Fail("the terminal was not switched");
+  const std::string fifo = StartOnFifo(run, dir);
   const int help = OpenFifoWriter(fifo);
   WriteAll(help, "*B1,One\ntext of the first topic\n");
   Pause(200);  // quillo reads the lines and waits for more

@@ -35,13 +35,10 @@ void ExpectIds(const std::string& dir, const std::string& expected) {
 // quillo under a session leader, its help FIFO open and its first topic
 // begun; returns the FIFO's writing end.
 int StartJob(PtySession& run, const std::string& dir, bool ignoreStop = false) {
-  const std::string fifo = dir + "/help.fifo";
-  mkfifo(fifo.c_str(), 0600);
   StartOptions options;
   options.jobControl = true;
   options.ignoreStop = ignoreStop;
-  run.Start(dir, "help.fifo", options);
-  if (!run.WaitNonCanonical()) Fail("the terminal was not switched");
+  const std::string fifo = StartOnFifo(run, dir, options);
   const int help = OpenFifoWriter(fifo);
   WriteAll(help, "*B1,One\ntext\n");
   WaitTaken(run.pid(), help);

@@ -324,6 +324,17 @@ class PtySession {
   std::string screen_;
 };
 
+// Makes the FIFO dir/help.fifo, starts quillo on it and returns the FIFO's
+// path once the run has switched the terminal.
+inline std::string StartOnFifo(PtySession& run, const std::string& dir,
+                               const StartOptions& options = {}) {
+  const std::string fifo = dir + "/help.fifo";
+  mkfifo(fifo.c_str(), 0600);
+  run.Start(dir, "help.fifo", options);
+  if (!run.WaitNonCanonical()) Fail("the terminal was not switched");
+  return fifo;
+}
+
 // Opens the FIFO for writing once quillo has opened it for reading.
 inline int OpenFifoWriter(const std::string& path) {
   for (int i = 0; i < 500; ++i) {
