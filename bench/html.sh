@@ -17,18 +17,7 @@ work=$(mktemp -d "${BENCH_DIR:-/tmp}/quillo-bench-html-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export SOURCE_DATE_EPOCH=699804429
 
-# Runs a command RUNS times; prints "median_seconds peak_kb".
-measure() {
-  local times=() peak=0 kb start end
-  for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
-    kb=$(/usr/bin/time -f "%M" "$@" 2>&1 >/dev/null </dev/null | tail -n 1)
-    end=$(date +%s%N)
-    times+=("$(echo "($end - $start) / 1000000000" | bc -l)")
-    [ "$kb" -gt "$peak" ] && peak=$kb
-  done
-  printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")" "$peak"
-}
+. "$(dirname "$0")/measure.sh"
 
 input=$work/in.hlp
 "$build/quillo-bench-gen" 10000000 1000 10 1 >"$input"

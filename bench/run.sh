@@ -29,19 +29,7 @@ export SOURCE_DATE_EPOCH=699804429
 cases=("10 100 10" "10 1000 10" "100 1000 10" "100 100000 10" "100 1000000 10")
 [ $quick = 1 ] || cases+=("1000 1000 10")
 
-# Runs a command RUNS times; prints "median_seconds peak_kb". Wall time
-# is taken around the command (nanoseconds), peak memory from time -v.
-measure() {
-  local times=() peak=0 kb start end
-  for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
-    kb=$(/usr/bin/time -f "%M" "$@" 2>&1 >/dev/null </dev/null | tail -n 1)
-    end=$(date +%s%N)
-    times+=("$(echo "($end - $start) / 1000000000" | bc -l)")
-    [ "$kb" -gt "$peak" ] && peak=$kb
-  done
-  printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")" "$peak"
-}
+. "$(dirname "$0")/measure.sh"
 
 printf '%-8s %9s %-8s %9s %9s %9s\n' "input" "topics" "tool" "median s" "MB/s" "peak MB"
 for c in "${cases[@]}"; do

@@ -13,14 +13,6 @@ CASE=$2
 printf '*B1,Main Menu\r\nThe ^main^ menu.\r\n*E\r\n*B2,Open Box\r\nOpening.\r\n*E\r\n' >clean.hlp
 printf '*B1,Main Menu\r\nPress *Enter* to go on\r\n*E\r\n*B2,Main Menu\r\n' >faulty.hlp
 
-# expect_listing NAMES: the work directory holds exactly these names.
-expect_listing() {
-  local have want
-  have=$(ls -A | sort | tr '\n' ' ')
-  want=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
-  [ "$have" = "$want" ] || fail "the directory holds [$have], expected [$want]"
-}
-
 case $CASE in
 check_files)
   # Nothing written, no definition file needed, SOURCE_DATE_EPOCH ignored.

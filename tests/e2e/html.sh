@@ -25,14 +25,6 @@ expect_message() {
   [ ! -s err ] || fail "stderr: $(head -c 300 err)"
 }
 
-# expect_listing NAMES: the work directory holds exactly these names.
-expect_listing() {
-  local have want
-  have=$(ls -A | sort | tr '\n' ' ')
-  want=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
-  [ "$have" = "$want" ] || fail "the directory holds [$have], expected [$want]"
-}
-
 case $CASE in
 golden)
   # A help file and its page worked out by hand: everything from <body> on

@@ -45,6 +45,14 @@ expect_absent() {
   done
 }
 
+# expect_listing NAMES: the work directory holds exactly these names.
+expect_listing() {
+  local have want
+  have=$(ls -A | sort | tr '\n' ' ')
+  want=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
+  [ "$have" = "$want" ] || fail "the directory holds [$have], expected [$want]"
+}
+
 # The built definition files, beside the program. A build without them is
 # broken: the runs would test nothing, so the test fails at once.
 DEFINITION_FILES="EPSON.PRT IBMPRO.PRT HPLJSII.PRT"
