@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "print/device_output.h"
 #include "printer_fixture.h"
 
 namespace {
@@ -157,6 +160,48 @@ TEST_F(PrinterTest, MarginWiderThanTheLineDoesNotOverrun) {
   PrinterSetLayout('L', 200);
   AreaAddLine(AREA_BODY, "abcdefgh");
   EXPECT_EQ(AreaTexts(AREA_BODY), Text(200, ' ') + "|<null>|");
+}
+
+// A stored line remembers whether it holds a control code, so that a plain
+// one goes out without a look at each byte: for every way a line is built,
+// the line goes out as the byte-by-byte output writes its text.
+TEST_F(PrinterTest, LineGoesOutAsItsTextDoesByteByByte) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> appends;  // onto one body line
+    bool controls;
+  };
+  const Case cases[] = {
+      {"plain text", {"plain"}, false},
+      {"a function code",
+       {"a\x02"
+        "b"},
+       true},
+      {"a line feed at the end", {"abc\n"}, false},
+      {"a line feed that a second text puts inside", {"ab\n", "c"}, true},
+      {"a code in front of the cut", {Text(30) + "\x02" + Text(50)}, true},
+      {"a lone carriage return", {"a\rb"}, true},
+      {"two plain texts", {"ab", "cd\n"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenProgramFrame(".prn");
+    AreaNewLine(AREA_BODY, AT_END);
+    for (const std::string& text : c.appends) AreaAppendText(AREA_BODY, text.c_str());
+    LineNode *line, *first;
+    AreaGet(AREA_BODY, &line, &first);
+    EXPECT_EQ(line->controls, c.controls);
+    // Both outputs start from the same functions switched on.
+    uint8_t attributes[sizeof printerState.attributeOn];
+    std::memcpy(attributes, printerState.attributeOn, sizeof attributes);
+    const size_t before = Written().size();
+    EmitBodyNode(line);
+    const std::string asStored = Written().substr(before);
+    std::memcpy(printerState.attributeOn, attributes, sizeof attributes);
+    EmitBodyBytes(line->text, line->bytes);
+    EXPECT_EQ(Written().substr(before + asStored.size()), asStored);
+    StartOver();
+  }
 }
 
 }  // namespace

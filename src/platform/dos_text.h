@@ -27,6 +27,8 @@ class DosTextReader {
   // error (see Failed). The line is returned as soon as its end has
   // arrived: from a pipe or a terminal, ReadLine waits only for the bytes
   // of this line, never for a whole block.
+  // Kept out of line: inlined into the scanner's loop, it is compiled to
+  // slower code.
   [[gnu::noinline]] size_t ReadLine(char* buffer, size_t maxChars);
 
   // True when a read failed for a reason other than the end of the file;
