@@ -69,19 +69,12 @@ uint16_t BodyColumn() {
 void BodyTabTo(uint16_t column) {
   const uint16_t k = BodyColumn();
   if (k < column && column < static_cast<uint16_t>(printerState.lineWidth)) {
-    // Built to the length needed, so no column can overrun it; the common
-    // short run needs no allocation.
+    // Blanks kept from the widest tab so far, so that no column can
+    // overrun them and a tab needs no allocation of its own.
+    static std::string blanks;
     const size_t count = column - k;
-    char local[128];
-    std::string large;
-    char* blanks = local;
-    if (count >= sizeof local) {
-      large.resize(count);
-      blanks = &large[0];
-    }
-    std::memset(blanks, ' ', count);
-    blanks[count] = '\0';
+    if (blanks.size() < count) blanks.assign(count, ' ');
     AreaMakeRoom(AREA_BODY);
-    AreaAppendBytes(AREA_BODY, blanks, count);
+    AreaAppendBytes(AREA_BODY, blanks.data(), count);
   }
 }

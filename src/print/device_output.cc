@@ -14,6 +14,13 @@ void OutputSequence(int16_t length, const uint8_t* bytes) {
   OutputBytes(bytes, static_cast<size_t>(length));
 }
 
+// A body line is written: it counts, and gets its CR LF unless it is the
+// page's pageLength-th line.
+void BodyLineEnd() {
+  ++printerState.printedLines;
+  if (printerState.printedLines != printerState.pageLength) OutputLineEnd();
+}
+
 }  // namespace
 
 void SendControl(uint8_t code) {
@@ -49,8 +56,7 @@ void EmitBodyNode(const LineNode* line) {
   size_t n = line->bytes;
   if (n != 0 && line->text[n - 1] == '\n') --n;
   OutputBytes(line->text, n);
-  ++printerState.printedLines;
-  if (printerState.printedLines != printerState.pageLength) OutputLineEnd();
+  BodyLineEnd();
 }
 
 void EmitBodyBytes(const char* text, size_t n) {
@@ -67,6 +73,5 @@ void EmitBodyBytes(const char* text, size_t n) {
     if (*p != '\r' && *p != '\n') SendControl(*p);
     ++p;
   }
-  ++printerState.printedLines;
-  if (printerState.printedLines != printerState.pageLength) OutputLineEnd();
+  BodyLineEnd();
 }
