@@ -45,7 +45,7 @@ class CodeReader {
   // A manual with the bare control codes: each code that has an entry
   // switches it on and, the next time, off, as printer control does; entry
   // 1 (initialise) is switched on every time. Codes without an entry are
-  // skipped.
+  // skipped; a NUL is handed back as STRAY_NUL.
   CodeReader(const uint8_t* data, size_t size);
 
   // A manual with the sequences of definition, which the reader keeps a
@@ -56,7 +56,7 @@ class CodeReader {
   // off, an off-sequence for one that is on), then the longest, then an
   // off-sequence before an on-sequence, then the lower entry. A printer
   // command in no entry is skipped and counted; so is any other control
-  // byte but CR, LF and FF.
+  // byte but NUL (handed back as STRAY_NUL), CR, LF and FF.
   CodeReader(const uint8_t* data, size_t size, const PrinterDefinition* definition);
 
   Code Next();

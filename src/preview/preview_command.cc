@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/created_files.h"
@@ -84,13 +83,20 @@ bool IsPdf(const uint8_t* data, size_t size) {
 }
 
 void DefinitionLoad(const std::string& path, PrinterDefinition* definition) {
-  std::vector<uint8_t> image;
-  if (!FileRead(path, &image)) Fail("printer definition " + path + ": " + SystemError(errno));
-  if (image.size() < DEFINITION_SIZE) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) Fail("printer definition " + path + ": " + SystemError(errno));
+  // The definition's bytes and no more, whatever the file holds after them.
+  uint8_t image[DEFINITION_SIZE];
+  const size_t n = std::fread(image, 1, sizeof image, file);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) Fail("printer definition " + path + ": " + SystemError(error));
+  if (n < DEFINITION_SIZE) {
     Fail(path + " is not a printer definition: shorter than " + std::to_string(DEFINITION_SIZE) +
          " bytes");
   }
-  DefinitionDecode(image.data(), definition);
+  DefinitionDecode(image, definition);
   if (!DefinitionLengthsValid(*definition)) {
     Fail(path + " is not a printer definition: a sequence length lies outside 0 to " +
          std::to_string(SEQUENCE_MAX));
@@ -141,7 +147,7 @@ class OutputFile {
       Fail("cannot write " + name_ + ": " + SystemError(written ? errno : writeError));
     }
     if (!temporary_.empty()) {
-      if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      if (!FileRenameOver(temporary_, target_)) {
         Fail("cannot write " + name_ + ": " + SystemError(errno));
       }
       CreatedFilesForget();
@@ -154,10 +160,6 @@ class OutputFile {
   std::string temporary_;
   std::FILE* stream_ = nullptr;
 };
-
-// The signal handlers of the platform remove the files in the making;
-// there is no terminal to put back.
-void NothingToRestore() {}
 
 bool ParsePaper(const std::string& value, Paper* paper) {
   if (value == "letter") {
@@ -297,8 +299,6 @@ std::string PreviewPngName(const std::string& directory, long page) {
 }
 
 int PreviewMain(int argc, char** argv) {
-  PlatformSetRestoreHook(NothingToRestore);
-
   const std::vector<std::string> args(argv + 1, argv + argc);
   PreviewOptions options;
   std::string error;
@@ -321,14 +321,15 @@ int PreviewMain(int argc, char** argv) {
   if (data.empty()) Fail(manual + " is empty: not a manual");
   if (IsPdf(data.data(), data.size())) Fail(manual + " is a PDF file, not a manual");
 
-  PrinterDefinition definition;
   std::string definitionPath = options.definition;
   if (!options.printer.empty()) {
     definitionPath = PreviewDefinitionPath(ProgramDirectory(argv[0]), options.printer);
   }
-  if (!definitionPath.empty()) DefinitionLoad(definitionPath, &definition);
-
+  // A manual without printer sequences needs no definition, even when one
+  // is named.
   const bool bare = ManualHasBareCodes(data.data(), data.size());
+  PrinterDefinition definition;
+  if (!bare && !definitionPath.empty()) DefinitionLoad(definitionPath, &definition);
   if (!bare && definitionPath.empty()) {
     Fail(manual +
          " does not begin as a manual without printer sequences does; for a manual written "

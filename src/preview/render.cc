@@ -69,8 +69,8 @@ Typefaces::~Typefaces() {
 
 namespace {
 
-// The file of family in the weight and slant, or empty when fontconfig
-// has no such face (it would offer another family or style instead).
+// The file of family in the weight and slant; false when fontconfig has
+// no such face (it would offer another family or style instead).
 bool FontFind(const char* family, bool bold, bool oblique, std::string* file, int* index) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));

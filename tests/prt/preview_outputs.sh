@@ -118,6 +118,18 @@ status=$?
 [ -e cut.pdf ] && fail "a PDF was left by a run that the size limit ended"
 untouched "a run that the size limit ended"
 
+# A definition is read only for a manual with printer sequences, and only
+# its 1012 bytes: a missing one is no fault of a manual without sequences,
+# and a file that never ends is not read to its end.
+"$preview" --definition nowhere.prt x.doc new.pdf >out.txt 2>&1 ||
+  fail "a manual without sequences and a missing definition: $(cat out.txt)"
+rm -f new.pdf
+printf '\033@ Text\r\n\014' >sequences.doc
+timeout 20 "$preview" --definition /dev/zero sequences.doc new.pdf >out.txt 2>&1 ||
+  fail "a definition read from /dev/zero: status $?: $(cat out.txt)"
+rm -f new.pdf sequences.doc
+untouched "definitions"
+
 # Pictures: one per page, the same rules for each.
 mkdir pictures
 "$preview" --png pictures x.doc >out.txt 2>&1 || fail "--png: $(cat out.txt)"
