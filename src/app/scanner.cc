@@ -379,7 +379,7 @@ void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets) {
 }
 
 void BlankCarets() {
-  BlankCaretsOf(std::strlen(runContext.line));
+  StrReplaceChar(runContext.line, '^', ' ');
 }
 
 void BlankCaretsOf(size_t length) {

@@ -125,7 +125,8 @@ void OnStopSignal(int signal) {
   sigprocmask(SIG_UNBLOCK, &just, &before);  // the process stops here
   sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(signal, &ours, nullptr);
-  SwitchTerminal();
+  // The terminal is switched again by OnContinue, which runs next (or, when
+  // SIGCONT is not caught, by the next look for a key).
   errno = error;
 }
 

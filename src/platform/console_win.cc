@@ -46,4 +46,6 @@ uint16_t KeyRead() {
   return static_cast<uint16_t>(first & 0xFF);
 }
 
-void ConsoleRestore() {}
+void ConsoleRestore() {
+  consoleActive = false;
+}

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,8 @@ void CreatedFileRecord(const char* name, std::FILE** stream) {
   if (copy == nullptr) return;  // then it stays behind: the lesser harm
   std::strcpy(copy, name);
   createdFiles[createdCount] = {copy, stream};
+  // The slot is filled before the handlers can see it counted.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   createdCount = createdCount + 1;
   PlatformCatchExits();  // a signal must not leave the file behind
 }

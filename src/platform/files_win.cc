@@ -218,11 +218,7 @@ bool SameFile(const std::string& a, const std::string& b) {
   if (!EqualIgnoringCase(fullA.substr(directoryA.size()), fullB.substr(directoryB.size()))) {
     return false;
   }
-  BY_HANDLE_FILE_INFORMATION infoA, infoB;
-  return QueryHandle(directoryA, true).OnDisk(&infoA) &&
-         QueryHandle(directoryB, true).OnDisk(&infoB) &&
-         infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
-         infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
+  return SameExistingFile(directoryA, directoryB);
 }
 
 std::FILE* FileCreate(const std::string& name, bool* created) {

@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "platform/created_files.h"
 #include "platform/files.h"
 #include "print/definition.h"
 #include "prt/definition_source.h"
@@ -75,49 +74,47 @@ bool WriteAndClose(std::FILE* file, const std::string& bytes, std::string* error
   return good;
 }
 
-// Writes bytes to path through a temporary file beside it, renamed over
-// path only once everything is written, so that a failure never leaves a
-// cut file (or the temporary one) behind. A device or a fifo is written
-// directly; any other file that is not a regular one is left alone.
+// Writes bytes to path through a temporary file beside it (behind a
+// symbolic link: beside the file it leads to), renamed over it only once
+// everything is written, so that a failure never leaves a cut file (or the
+// temporary one) behind. A device or a fifo is written directly; a
+// directory is left alone.
 bool FileReplace(const std::string& path, const std::string& bytes, std::string* error) {
-  std::error_code code;
-  const auto status = std::filesystem::status(path, code);
-  if (std::filesystem::is_character_file(status) || std::filesystem::is_fifo(status)) {
-    errno = 0;
-    std::FILE* device = std::fopen(path.c_str(), "wb");
+  errno = 0;
+  if (IsCharacterDevice(path) || (FileExists(path) && !IsRegularFile(path))) {
+    bool created;
+    std::FILE* device = FileCreate(path, &created);
     if (device == nullptr) {
       *error = std::strerror(errno);
       return false;
     }
     return WriteAndClose(device, bytes, error);
   }
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    *error = "not a regular file; left as it is";
-    return false;
-  }
+  const std::string target = NameWrittenThrough(path);
   std::string temporary;
-  errno = 0;
-  std::FILE* file = TemporaryCreateBeside(path, &temporary);
+  std::FILE* file = TemporaryCreateBeside(target, &temporary);
   if (file == nullptr) {
     *error = std::string("cannot create a temporary file beside it: ") + std::strerror(errno);
     return false;
   }
-  if (!WriteAndClose(file, bytes, error)) {
-    std::remove(temporary.c_str());
-    return false;
+  // A signal before the rename must not leave it behind either.
+  CreatedFileRecord(temporary.c_str(), &file);
+  bool replaced = WriteAndClose(file, bytes, error);
+  file = nullptr;
+  CreatedFileDetach(&file);
+  if (replaced && !FileRenameOver(temporary, target)) {
+    *error = std::strerror(errno);
+    replaced = false;
   }
-  std::filesystem::rename(temporary, path, code);
-  if (code) {
-    *error = code.message();
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  if (!replaced) std::remove(temporary.c_str());
+  CreatedFilesForget();
+  return replaced;
 }
 
 int CommandCompile(const std::string& source, const std::string& out) {
-  // Two names for one file: writing would destroy the source.
-  if (SameFile(source, out)) {
+  // Two names for one file: writing would destroy the source. A device
+  // may be named twice under two spellings, as quillo allows.
+  if (source == out || (!IsCharacterDevice(out) && SameFile(source, out))) {
     ReportError(out + ": is the source file itself; nothing written");
     return 1;
   }

@@ -67,6 +67,15 @@ for out in my.def ./my.def "../$(basename "$work")/my.def" link.def; do
 done
 ls -A | grep -q quillo- && fail "a temporary file was left behind: $(ls -A)"
 
+# An output behind a symbolic link is written where the link leads; the
+# link stays a link.
+mkdir real
+ln -s real/E.PRT link.PRT
+"$prt" compile "$fixtures/all_tokens.def" link.PRT 2>stderr.txt || fail "through a link: $(cat stderr.txt)"
+[ -L link.PRT ] || fail "the link link.PRT was replaced by a file"
+[ "$(stat -c %s real/E.PRT)" = 1012 ] || fail "no definition where link.PRT leads"
+ls -A real | grep -q quillo- && fail "a temporary file was left behind in real: $(ls -A real)"
+
 # A new output gets the mode a plain create gives, though it was written
 # through a temporary file; an existing one is replaced the same way.
 for mask in 022 002 077; do
