@@ -33,7 +33,7 @@ class HtmlRunTest : public DocumenterTest {
     warnings_.clear();
     for (std::string line; std::getline(text, line);) warnings_.push_back(line);
     page.Finish();
-    const std::string html = page.Text(HtmlIndexOrder());
+    const std::string html = page.Text(TopicIndexOrder());
     htmlPage = nullptr;
     return html;
   }

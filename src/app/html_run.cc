@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/index_sort.h"
 #include "app/run_state.h"
 #include "app/scanner.h"
 #include "app/topic_index.h"
@@ -48,14 +47,12 @@ void PageWriteAndClose(const std::string& name, const std::vector<uint32_t>& ord
 // is complete. A device, a fifo (anything that exists and is not a regular
 // file) is written as it is.
 void PageFileWrite(const std::string& name, const std::vector<uint32_t>& order) {
-  errno = 0;
   if (IsCharacterDevice(name) || (FileExists(name) && !IsRegularFile(name))) {
+    // It exists, so it is not made here and never removed.
     bool created;
     pageStream = FileCreate(name, &created);
     if (pageStream == nullptr) FileErrorExit("Error writing", name, errno);
-    if (created) CreatedFileRecord(name.c_str(), &pageStream);
     PageWriteAndClose(name, order);
-    CreatedFilesForget();
     return;
   }
   const std::string target = NameWrittenThrough(name);
@@ -107,7 +104,7 @@ void HtmlRun(const std::string& pageName, const std::string& helpName, int count
   WarningsFinish();
   runContext.helpFile.Close();
   page->Finish();
-  PageFileWrite(pageName, HtmlIndexOrder());
+  PageFileWrite(pageName, TopicIndexOrder());
   HtmlPageFree();
   TopicIndexFree();
   ExitRun();
@@ -126,15 +123,6 @@ void HtmlTopicBegin(const TopicEntry* entry) {
   std::string id = std::string("H_") + identifier;
   if (entry->identifierRepeat > 1) id += "-" + std::to_string(entry->identifierRepeat);
   htmlPage->TopicBegin(entry->name, entry->helpNumber, id);
-}
-
-std::vector<uint32_t> HtmlIndexOrder() {
-  std::vector<const char*> names;
-  for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
-    names.push_back(entry->name);
-  }
-  if (names.size() < 2) return std::vector<uint32_t>(names.size(), 0);
-  return IndexSortOrder(names);
 }
 
 void HtmlPageFree() {

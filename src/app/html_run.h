@@ -32,11 +32,6 @@ extern HtmlPage* htmlPage;
 // when it named none.
 void HtmlTopicBegin(const TopicEntry* entry);
 
-// The order of the page's index, from the topic index in help-file
-// order: for each row, the topic's place in that order. The manual's
-// index order, equal names included.
-std::vector<uint32_t> HtmlIndexOrder();
-
 // Drops the page, if there is one (the state reset of tests and in-process
 // runs).
 void HtmlPageFree();

@@ -142,7 +142,8 @@ void FunctionsCheck(uint64_t line) {
 }
 
 // The control bytes of the n bytes of a line that are printed: printer
-// functions are counted, other codes go to the printer as they are.
+// functions are counted, other codes go to the printer as they are (the
+// web page drops them).
 void ControlBytesCheck(const char* text, size_t n, uint64_t line) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   for (size_t i = 0; (i += FindControlByte(bytes + i, n - i)) < n; ++i) {
@@ -190,7 +191,8 @@ void MarkerInsideWarn(char marker, uint64_t line, size_t pieceChars) {
   if (control) ControlBytesCheck(text, length, line);
 }
 
-// Adds a text line to the body and says what of it the page cannot hold.
+// Adds a text line to the body and says what of it the printed line cannot
+// hold.
 void PrintLine(const char* text, size_t length, uint64_t line, bool control) {
   if (htmlPage != nullptr) return PageLine(text, length, line, control);
   const uint64_t cutBefore = printerState.textBytesCut;

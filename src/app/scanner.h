@@ -3,7 +3,8 @@
 #include <cstddef>
 
 // The help-file scanner: reads the help source line by line and turns it
-// into the body of the manual. "*B" begins a topic, "*P" marks a page
+// into the body of the manual (or, in an --html run, hands it to the web
+// page). "*B" begins a topic, "*P" marks a page
 // break inside a topic, "*E" ends a topic; a marker counts wherever it
 // stands in the line.
 
@@ -20,7 +21,8 @@ constexpr int BREAK_PAGE_MARK = 1;  // three blank lines
 constexpr int BREAK_ROOM = 10;
 
 // Reads the help file to its end, polling for Esc before each line.
-// A read error ends the run ("Error reading <name>", status 1).
+// A read error ends the run ("Error reading <name>", status 1); under
+// --check it ends the file's check instead (runContext.readError).
 void ScanHelpFile();
 
 // The end of the help file: says what is still open (a topic, a printer

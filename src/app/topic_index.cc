@@ -405,19 +405,19 @@ void TopicBegin(const char* line) {
   if (includeWriteError == 0 && include.Failed()) includeWriteError = errno;
 }
 
-void IndexSort() {
-  size_t n = 0;
-  for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) ++n;
-  if (n < 2) return;
-  std::vector<uint32_t> order;
-  {
-    std::vector<const char*> names;
-    names.reserve(n);
-    for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
-      names.push_back(entry->name);
-    }
-    order = IndexSortOrder(names);
+std::vector<uint32_t> TopicIndexOrder() {
+  std::vector<const char*> names;
+  for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
+    names.push_back(entry->name);
   }
+  if (names.size() < 2) return std::vector<uint32_t>(names.size(), 0);
+  return IndexSortOrder(names);
+}
+
+void IndexSort() {
+  std::vector<uint32_t> order = TopicIndexOrder();
+  const size_t n = order.size();
+  if (n < 2) return;
   std::vector<TopicEntry*> entries;
   entries.reserve(n);
   for (TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The topic index: one entry per "*B" line, kept in the order of the help
 // file until it is sorted for the index pages.
@@ -13,7 +14,9 @@ struct TopicEntry {
   char name[TOPIC_NAME_MAX + 1];  // NUL-terminated
   int16_t helpNumber;
   TopicEntry* next;  // null at the last entry
-  uint64_t line;     // the help file's line of the "*B" line, for warnings
+  // The fields below stay with their topic only until IndexSort, which
+  // moves names, pages and help numbers.
+  uint64_t line;  // the help file's line of the "*B" line, for warnings
   // 1 for the first topic with its identifier, 2 for the next, and so on.
   uint32_t identifierRepeat;
   // On the first topic with an identifier: how many have it so far.
@@ -45,6 +48,11 @@ void TopicIdentifier(const char* name, char* identifier);
 // pass the other when it is exchanged with a third entry, so the input
 // order of equal names is not kept.
 void IndexSort();
+
+// The order IndexSort gives, without moving anything: for each place of
+// the sorted index, the place in help-file order of the topic that comes
+// there.
+std::vector<uint32_t> TopicIndexOrder();
 
 // Closes the help file and the include file (a failed write of the include
 // file ends the run: "Error writing <name>", status 1), prints the page in

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/c_strings.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -146,9 +147,8 @@ const char STYLE_SHEET[] =
 // A help number as the manual's number field shows it: right-aligned in 4
 // characters, a longer one in full.
 std::string NumberField(int16_t number) {
-  std::string text = std::to_string(number);
-  if (text.size() < 4) text.insert(0, 4 - text.size(), ' ');
-  return text;
+  char text[NUMBER_TEXT_SIZE];
+  return FormatNumberField(number, 4, ' ', text);
 }
 
 }  // namespace
