@@ -12,7 +12,7 @@
 #include "app/topic_index.h"
 #include "app/warnings.h"
 #include "platform/console.h"
-#include "platform/created_files.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "web/html_page.h"
 
@@ -22,47 +22,20 @@ namespace {
 
 std::unique_ptr<HtmlPage> page;
 
-// The stream of the page's file while it is written; the record of the
-// files the run made holds its address, to close it before the removal.
-std::FILE* pageStream = nullptr;
+// The page's file while it is written; the record of the files the run
+// made holds the address of its stream.
+FileReplacement pageFile;
 
-// Writes the page and closes the stream; on failure the run ends with
-// "Error writing <name>: <reason>", status 1, and the file the run made
-// goes again.
-void PageWriteAndClose(const std::string& name, const std::vector<uint32_t>& order) {
-  bool written = page->Write(pageStream, order);
-  int error = errno;
-  std::FILE* stream = pageStream;
-  pageStream = nullptr;
-  CreatedFileDetach(&pageStream);
-  if (std::fclose(stream) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) FileErrorExit("Error writing", name, error);
-}
-
-// The page goes to a file of its own beside the name (behind a symbolic
-// link: beside the file it leads to), which takes the name's place once it
-// is complete. A device, a fifo (anything that exists and is not a regular
-// file) is written as it is.
+// Writes the page in one piece (platform/file_replacement.h); a failure
+// ends the run with "Error writing <name>: <reason>", status 1, and leaves
+// no page and no file of its own behind.
 void PageFileWrite(const std::string& name, const std::vector<uint32_t>& order) {
-  if (IsCharacterDevice(name) || (FileExists(name) && !IsRegularFile(name))) {
-    // It exists, so it is not made here and never removed.
-    bool created;
-    pageStream = FileCreate(name, &created);
-    if (pageStream == nullptr) FileErrorExit("Error writing", name, errno);
-    PageWriteAndClose(name, order);
-    return;
+  if (!FileReplacementOpen(name, &pageFile)) FileErrorExit("Error writing", name, errno);
+  const bool written = page->Write(pageFile.stream, order);
+  const int writeError = errno;
+  if (!FileReplacementFinish(&pageFile, written)) {
+    FileErrorExit("Error writing", name, written ? errno : writeError);
   }
-  const std::string target = NameWrittenThrough(name);
-  std::string temporary;
-  pageStream = TemporaryCreateBeside(target, &temporary);
-  if (pageStream == nullptr) FileErrorExit("Error writing", name, errno);
-  CreatedFileRecord(temporary.c_str(), &pageStream);
-  PageWriteAndClose(name, order);
-  if (!FileRenameOver(temporary, target)) FileErrorExit("Error writing", name, errno);
-  CreatedFilesForget();
 }
 
 // The page's title: the title words as the manual's header takes them,

@@ -62,6 +62,22 @@ void CreatedFilesUnlink() {
   for (int i = 0; i < count; ++i) unlink(createdFiles[i].name);
 }
 
+void CreatedFileForget(const char* name) {
+  const int count = createdCount;
+  for (int i = 0; i < count; ++i) {
+    if (std::strcmp(createdFiles[i].name, name) != 0) continue;
+    char* forgotten = createdFiles[i].name;
+    // The last record takes its slot before the count drops, so that the
+    // handlers never see a slot that is not filled.
+    createdFiles[i] = createdFiles[count - 1];
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    createdCount = count - 1;
+    createdFiles[count - 1] = {nullptr, nullptr};
+    std::free(forgotten);
+    return;
+  }
+}
+
 void CreatedFilesForget() {
   const int count = createdCount;
   createdCount = 0;

@@ -25,6 +25,10 @@ void CreatedFilesRemove();
 // for the signal handlers.
 void CreatedFilesUnlink();
 
+// Forgets the file recorded under name (it has been put in place, or taken
+// away); the others stay recorded.
+void CreatedFileForget(const char* name);
+
 // Empties the record without touching the files (a run that has finished,
 // or the state reset of tests and in-process runs).
 void CreatedFilesForget();

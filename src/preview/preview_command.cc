@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/created_files.h"
 #include "platform/exit.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "preview/code_reader.h"
 #include "preview/render.h"
@@ -119,46 +119,29 @@ void OutputCheck(const std::string& manual, const std::string& output, const uin
   }
 }
 
-// One output file in the making: a file of its own beside the name, put
-// in place by Commit; or the device itself.
+// One output file in the making, written in one piece
+// (platform/file_replacement.h).
 class OutputFile {
  public:
-  explicit OutputFile(const std::string& name) : name_(name), target_(NameWrittenThrough(name)) {
-    if (IsCharacterDevice(name_)) {
-      stream_ = std::fopen(name_.c_str(), "wb");
-    } else {
-      stream_ = TemporaryCreateBeside(target_, &temporary_);
-      if (stream_ != nullptr) CreatedFileRecord(temporary_.c_str(), &stream_);
-    }
-    if (stream_ == nullptr) Fail("cannot write " + name_ + ": " + SystemError(errno));
+  explicit OutputFile(const std::string& name) : name_(name) {
+    if (!FileReplacementOpen(name_, &file_))
+      Fail("cannot write " + name_ + ": " + SystemError(errno));
   }
 
-  std::FILE* stream() const { return stream_; }
+  std::FILE* stream() const { return file_.stream; }
 
   // Fails the run when the writing did (written false) or the file cannot
   // be closed or put in place.
   void Commit(bool written) {
     const int writeError = errno;
-    std::FILE* stream = stream_;
-    stream_ = nullptr;
-    CreatedFileDetach(&stream_);
-    const bool closed = std::fclose(stream) == 0;
-    if (!written || !closed) {
+    if (!FileReplacementFinish(&file_, written)) {
       Fail("cannot write " + name_ + ": " + SystemError(written ? errno : writeError));
-    }
-    if (!temporary_.empty()) {
-      if (!FileRenameOver(temporary_, target_)) {
-        Fail("cannot write " + name_ + ": " + SystemError(errno));
-      }
-      CreatedFilesForget();
     }
   }
 
  private:
   std::string name_;
-  std::string target_;
-  std::string temporary_;
-  std::FILE* stream_ = nullptr;
+  FileReplacement file_;
 };
 
 bool ParsePaper(const std::string& value, Paper* paper) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/created_files.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "print/definition.h"
 #include "prt/definition_source.h"
@@ -59,56 +59,26 @@ bool FileRead(const std::string& path, size_t limit, std::string* bytes, std::st
   return true;
 }
 
-// Writes bytes to the open file and closes it; false, with the reason, when
-// a write, the flush or the close failed.
-bool WriteAndClose(std::FILE* file, const std::string& bytes, std::string* error) {
-  errno = 0;
-  bool good = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  good = std::fflush(file) == 0 && good && std::ferror(file) == 0;
-  int writeErrno = errno;
-  if (std::fclose(file) != 0 && good) {
-    good = false;
-    writeErrno = errno;
-  }
-  if (!good) *error = std::strerror(writeErrno != 0 ? writeErrno : EIO);
-  return good;
-}
-
-// Writes bytes to path through a temporary file beside it (behind a
-// symbolic link: beside the file it leads to), renamed over it only once
-// everything is written, so that a failure never leaves a cut file (or the
-// temporary one) behind. A device or a fifo is written directly; a
-// directory is left alone.
+// Writes bytes to path in one piece (platform/file_replacement.h): a
+// failure never leaves a cut file, or a file of its own, behind; a
+// directory is left alone. False, with the reason, when it fails.
 bool FileReplace(const std::string& path, const std::string& bytes, std::string* error) {
+  FileReplacement file;
   errno = 0;
-  if (IsCharacterDevice(path) || (FileExists(path) && !IsRegularFile(path))) {
-    bool created;
-    std::FILE* device = FileCreate(path, &created);
-    if (device == nullptr) {
-      *error = std::strerror(errno);
-      return false;
-    }
-    return WriteAndClose(device, bytes, error);
-  }
-  const std::string target = NameWrittenThrough(path);
-  std::string temporary;
-  std::FILE* file = TemporaryCreateBeside(target, &temporary);
-  if (file == nullptr) {
-    *error = std::string("cannot create a temporary file beside it: ") + std::strerror(errno);
+  if (!FileReplacementOpen(path, &file)) {
+    *error = std::strerror(errno != 0 ? errno : EIO);
     return false;
   }
-  // A signal before the rename must not leave it behind either.
-  CreatedFileRecord(temporary.c_str(), &file);
-  bool replaced = WriteAndClose(file, bytes, error);
-  file = nullptr;
-  CreatedFileDetach(&file);
-  if (replaced && !FileRenameOver(temporary, target)) {
-    *error = std::strerror(errno);
-    replaced = false;
+  errno = 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.stream) == bytes.size() &&
+                       std::fflush(file.stream) == 0;
+  const int writeError = errno;
+  if (!FileReplacementFinish(&file, written)) {
+    const int reason = written ? errno : writeError;
+    *error = std::strerror(reason != 0 ? reason : EIO);
+    return false;
   }
-  if (!replaced) std::remove(temporary.c_str());
-  CreatedFilesForget();
-  return replaced;
+  return true;
 }
 
 int CommandCompile(const std::string& source, const std::string& out) {
