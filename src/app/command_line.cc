@@ -176,8 +176,8 @@ void CheckTitle(const std::string& title, int argc, char** argv) {
   });
 }
 
-}  // namespace
-
+// True when name is one of the printer definitions the program finds, the
+// chosen one or another: beside the program or in ../share/quillo/.
 bool IsDefinitionFile(const std::string& name, const std::string& programDirectory) {
   for (const char* letter : {"E", "H", "I"}) {
     const char* file = DefinitionFileName(letter);
@@ -188,35 +188,14 @@ bool IsDefinitionFile(const std::string& name, const std::string& programDirecto
   return false;
 }
 
-namespace {
-
-// Nothing is deleted before these checks pass, so a mistyped command line
-// cannot destroy the input or a printer definition (any of the three: a
-// definition the run does not use is still needed). Names count as one
-// file even before the file exists ("out.h" and "./out.h").
-void CheckOutputNames(const std::string& helpName, const std::string& definitionPath,
-                      const std::string& programDirectory) {
-  const std::string& include = runContext.includeName;
-  const std::string& manual = runContext.manualName;
-  if (SameFile(include, helpName) || SameFile(manual, helpName)) {
-    FatalExit("\nOutput file would overwrite the input file\n");
-  }
-  if (SameFile(include, definitionPath) || SameFile(manual, definitionPath) ||
-      IsDefinitionFile(include, programDirectory) || IsDefinitionFile(manual, programDirectory)) {
-    FatalExit("\nOutput file would overwrite the printer definition file\n");
-  }
-  // One device may be named twice (two spellings of the null device).
-  const bool device = FileExists(include) && !IsRegularFile(include);
-  if (include == manual || (SameFile(include, manual) && !device)) {
-    FatalExit("\nBoth output files name the same file\n");
-  }
-}
-
 // How far into an existing output the check for help topics looks.
 constexpr size_t TOPIC_CHECK_BYTES = 1 << 16;
 
-}  // namespace
-
+// True when name is a regular file (links followed) whose first
+// TOPIC_CHECK_BYTES bytes hold a topic line: "*B" at the start of the file
+// or right after an LF. Nothing quillo writes has one, so only a help
+// source (a user's own file, named by mistake) is caught. A file that
+// cannot be read is not.
 bool HoldsHelpTopics(const std::string& name) {
   if (!IsRegularFile(name)) return false;
   std::FILE* file = std::fopen(name.c_str(), "rb");
@@ -230,18 +209,6 @@ bool HoldsHelpTopics(const std::string& name) {
   return false;
 }
 
-namespace {
-
-void CheckOutputContents() {
-  for (const std::string* name : {&runContext.includeName, &runContext.manualName}) {
-    if (HoldsHelpTopics(*name)) {
-      const std::string message =
-          "\nOutput file " + *name + " holds help topics; it is not overwritten\n";
-      FatalExit(message.c_str());
-    }
-  }
-}
-
 void CheckSourceDateEpoch() {
   const char* value = std::getenv("SOURCE_DATE_EPOCH");
   int64_t seconds;
@@ -252,6 +219,49 @@ void CheckSourceDateEpoch() {
 }
 
 }  // namespace
+
+void RunBegin(const std::string& helpName) {
+  inTopic = false;
+  inPreamble = true;
+  TopicIndexFree();
+  runContext.helpName = helpName;
+  WarningsStart(runContext.helpName, runContext.quiet);
+  // The help file first: a command line whose help file does not open
+  // (arguments shifted by one, a misspelt name) must not cost a file.
+  if (!runContext.helpFile.Open(runContext.helpName)) {
+    FatalExit("\nInput help file not found\n");
+  }
+}
+
+void CheckOutputs(const std::vector<const std::string*>& outputs,
+                  const std::string& programDirectory) {
+  for (const std::string* output : outputs) {
+    if (SameFile(*output, runContext.helpName)) {
+      FatalExit("\nOutput file would overwrite the input file\n");
+    }
+  }
+  for (const std::string* output : outputs) {
+    if (IsDefinitionFile(*output, programDirectory)) {
+      FatalExit("\nOutput file would overwrite the printer definition file\n");
+    }
+  }
+  // One device may be named twice (two spellings of the null device).
+  if (outputs.size() == 2) {
+    const std::string& first = *outputs[0];
+    const std::string& second = *outputs[1];
+    const bool device = FileExists(first) && !IsRegularFile(first);
+    if (first == second || (SameFile(first, second) && !device)) {
+      FatalExit("\nBoth output files name the same file\n");
+    }
+  }
+  for (const std::string* output : outputs) {
+    if (HoldsHelpTopics(*output)) {
+      const std::string message =
+          "\nOutput file " + *output + " holds help topics; it is not overwritten\n";
+      FatalExit(message.c_str());
+    }
+  }
+}
 
 int QuilloMain(int argc, char** argv) {
   const Options options = OptionsOf(argc, argv);
@@ -295,23 +305,12 @@ void StartRun(int argc, char** argv) {
   if (argc < ARGUMENTS_NEEDED) ShowUsage();
   CheckSourceDateEpoch();
 
-  inTopic = false;
-  inPreamble = true;
-  TopicIndexFree();
-
-  runContext.helpName = argv[1];
-  WarningsStart(runContext.helpName, runContext.quiet);
   runContext.includeName = argv[2];
   runContext.manualName = argv[3];
-  // The help file first: a command line whose help file does not open
-  // (arguments shifted by one, a misspelt name) must not cost a file.
-  if (!runContext.helpFile.Open(runContext.helpName)) {
-    FatalExit("\nInput help file not found\n");
-  }
+  RunBegin(argv[1]);
   const std::string programDirectory = ProgramDirectory(argv[0]);
   const std::string definitionPath = DefinitionPath(programDirectory, DefinitionFileName(argv[4]));
-  CheckOutputNames(runContext.helpName, definitionPath, programDirectory);
-  CheckOutputContents();
+  CheckOutputs({&runContext.includeName, &runContext.manualName}, programDirectory);
 
   // Only regular files are deleted: the manual may be a printer device.
   DeleteRegularFile(runContext.includeName);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The program's command line and the run from start to exit:
 //   quillo <input file> <output file 1> <output file 2> <printer> [text...]
@@ -37,17 +38,20 @@ constexpr size_t TITLE_MAX = 101;
 // The same, from count title words.
 std::string TitleOfWords(int count, char** words);
 
-// True when name is one of the printer definitions the program finds, the
-// chosen one or another: beside the program (in programDirectory) or in
-// ../share/quillo/ from there. No output may overwrite one.
-bool IsDefinitionFile(const std::string& name, const std::string& programDirectory);
+// The start of every run that writes: the scanner's flags and the topic
+// index as at program start, the warnings for helpName, and the help file
+// opened (else the run ends: "Input help file not found"), before any
+// output is touched.
+void RunBegin(const std::string& helpName);
 
-// True when name is a regular file (links followed) whose first 64 KiB
-// hold a topic line: "*B" at the start of the file or right after an LF.
-// Nothing quillo writes has one, so only a help source (a user's own file,
-// named by mistake) is caught; no output may overwrite one. A file that
-// cannot be read is not.
-bool HoldsHelpTopics(const std::string& name);
+// Nothing is deleted or written before these checks pass, so a mistyped
+// command line cannot destroy the help file, a printer definition (any of
+// the three: one the run does not use is still needed) or a help source
+// named as an output; two outputs may not name one file, though one device
+// may be named twice. Names count as one file even before the file exists
+// ("out.h" and "./out.h"). Each failed check ends the run with its message.
+void CheckOutputs(const std::vector<const std::string*>& outputs,
+                  const std::string& programDirectory);
 
 // Puts the documenter's state back as it is at program start: the scanner's
 // flags, the topic index (freed), and the run record (streams closed,

@@ -53,23 +53,10 @@ std::string PageTitle(const std::string& helpName, int count, char** words) {
 void HtmlRun(const std::string& pageName, const std::string& helpName, int count, char** words,
              const std::string& programDirectory) {
   ConsoleStart();
-  inTopic = false;
-  inPreamble = true;
-  TopicIndexFree();
-  runContext.helpName = helpName;
-  WarningsStart(helpName, runContext.quiet);
   // As in the manual's run: the help file first, then the checks, and
   // nothing is made before the whole help file has been read.
-  if (!runContext.helpFile.Open(helpName)) FatalExit("\nInput help file not found\n");
-  if (SameFile(pageName, helpName)) FatalExit("\nOutput file would overwrite the input file\n");
-  if (IsDefinitionFile(pageName, programDirectory)) {
-    FatalExit("\nOutput file would overwrite the printer definition file\n");
-  }
-  if (HoldsHelpTopics(pageName)) {
-    const std::string message =
-        "\nOutput file " + pageName + " holds help topics; it is not overwritten\n";
-    FatalExit(message.c_str());
-  }
+  RunBegin(helpName);
+  CheckOutputs({&pageName}, programDirectory);
 
   page = std::make_unique<HtmlPage>(PageTitle(helpName, count, words));
   htmlPage = page.get();
