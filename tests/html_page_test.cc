@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "html_page_text.h"
 #include "test_support.h"
 
 namespace {
@@ -112,7 +113,7 @@ std::string PageText(const HtmlPage& page, std::vector<uint32_t> order = {}) {
   if (order.empty()) {
     for (uint32_t i = 0; i < page.TopicCount(); ++i) order.push_back(i);
   }
-  return page.Text(order);
+  return HtmlPageText(page, order);
 }
 
 // The part of html from the first occurrence of from up to, not including,
@@ -250,7 +251,10 @@ TEST(HtmlPageTest, WriteGivesTheText) {
   ASSERT_NE(file, nullptr);
   EXPECT_TRUE(page.Write(file, {0}));
   std::fclose(file);
-  EXPECT_EQ(ReadFileBytes(path), page.Text({0}));
+  const std::string written = ReadFileBytes(path);
+  EXPECT_EQ(written.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(written.find("id=\"H_A\""), std::string::npos);
+  EXPECT_EQ(written.substr(written.size() - 16), "</body>\n</html>\n");
   EXPECT_TRUE(RemoveTree(dir));
   if (FullDeviceAvailable()) {
     std::FILE* full = std::fopen("/dev/full", "wb");

@@ -10,6 +10,7 @@
 #include "app/scanner.h"
 #include "app/warnings.h"
 #include "documenter_fixture.h"
+#include "html_page_text.h"
 #include "print/printer.h"
 #include "web/html_page.h"
 
@@ -33,7 +34,7 @@ class HtmlRunTest : public DocumenterTest {
     warnings_.clear();
     for (std::string line; std::getline(text, line);) warnings_.push_back(line);
     page.Finish();
-    const std::string html = page.Text(TopicIndexOrder());
+    const std::string html = HtmlPageText(page, TopicIndexOrder());
     htmlPage = nullptr;
     return html;
   }

@@ -446,7 +446,3 @@ bool HtmlPage::Write(std::FILE* out, const std::vector<uint32_t>& indexOrder) co
   written = written && std::fputs(CLOSING, out) >= 0;
   return written && std::fflush(out) == 0;
 }
-
-std::string HtmlPage::Text(const std::vector<uint32_t>& indexOrder) const {
-  return Opening(indexOrder) + sections_ + "</body>\n</html>\n";
-}

@@ -116,9 +116,6 @@ class HtmlPage {
   // False when a write failed (errno tells why); the stream stays open.
   bool Write(std::FILE* out, const std::vector<uint32_t>& indexOrder) const;
 
-  // The page as Write writes it.
-  std::string Text(const std::vector<uint32_t>& indexOrder) const;
-
  private:
   struct Topic {
     std::string name;  // as in the help file
