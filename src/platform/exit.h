@@ -2,7 +2,8 @@
 
 // The one way the program ends. Every exit path of the documenter and of
 // printer control comes here, so that the terminal is put back and the
-// streams are flushed whichever way the run stops.
+// streams are flushed whichever way the run stops; a failed run (a status
+// other than 0) first removes the files it made (created_files.h).
 //
 // In a fuzz build (QUILLO_EXIT_THROWS) the process must survive: the call
 // throws PlatformExitSignal instead, and the fuzz target catches it.

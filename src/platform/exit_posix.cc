@@ -16,8 +16,9 @@ namespace {
 constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGALRM,
                                   SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 
-// Puts the terminal back, then lets the signal end the process as it would
-// have (status 128 + n). Async-signal-safe calls only.
+// Removes the files the run made, puts the terminal back, then lets the
+// signal end the process as it would have (status 128 + n).
+// Async-signal-safe calls only.
 void OnSignal(int signal) {
   CreatedFilesUnlink();
   PlatformRunRestoreHook();
