@@ -9,7 +9,6 @@ constexpr uint8_t LF = 0x0A;
 constexpr uint8_t FF = 0x0C;
 constexpr uint8_t CR = 0x0D;
 constexpr uint8_t ESC = 0x1B;
-constexpr int ENTRY_INITIALISE = 1;
 
 // The parameter bytes that follow the command byte of an ESC/P or
 // Proprinter command: those of the commands the shipped printers know;

@@ -12,6 +12,24 @@
 // device); the second kind is read with that printer's definition, whose
 // sequences are turned back into the entries they came from.
 
+// The entries of the definition, by what they do on paper.
+enum Entry {
+  ENTRY_INITIALISE = 1,
+  ENTRY_SUPERSCRIPT = 2,
+  ENTRY_LETTER_QUALITY = 3,
+  ENTRY_UNDERLINE = 4,
+  ENTRY_BOLD = 5,
+  ENTRY_DOUBLE_WIDTH = 6,
+  ENTRY_STRIKEOUT = 7,
+  ENTRY_ITALIC = 8,
+  ENTRY_LPI6 = 9,
+  ENTRY_LPI8 = 10,
+  ENTRY_SUBSCRIPT = 11,
+  ENTRY_CPI10 = 12,
+  ENTRY_CPI12 = 13,
+  ENTRY_CPI17 = 14,
+};
+
 enum class CodeKind : uint8_t {
   CHARACTER,        // byte: a printable character, 0x20 to 0xFF
   CARRIAGE_RETURN,  // CR

@@ -228,7 +228,8 @@ void LinesDraw(cairo_t* cr, const Sheet& sheet, uint16_t style) {
     double right = first.x + first.width;
     size_t next = i + 1;
     while (next < cells.size() && (cells[next].style & style) && cells[next].y == first.y &&
-           cells[next].height == first.height && std::fabs(cells[next].x - right) < 1e-6) {
+           cells[next].height == first.height &&
+           std::fabs(cells[next].x - right) < EDGE_TOLERANCE) {
       right = cells[next].x + cells[next].width;
       ++next;
     }

@@ -32,6 +32,8 @@ struct Paper {
 constexpr Paper PAPER_LETTER = {612.0, 792.0};                      // 8.5 by 11 inches
 constexpr Paper PAPER_A4 = {210.0 * 72 / 25.4, 297.0 * 72 / 25.4};  // 210 by 297 mm
 constexpr double SHEET_MARGIN = 36.0;
+// Positions closer than this (in points) are the same position.
+constexpr double EDGE_TOLERANCE = 1e-6;
 
 struct Cell {
   double x;            // the cell's left edge, from the sheet's left edge
