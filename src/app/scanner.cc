@@ -237,7 +237,20 @@ void PieceCheck(size_t count, size_t length, bool lineEnds) {
   });
 }
 
+// A plain line of a topic or of the text in front of the first topic, as
+// the reader hands it over (TakePlainLine): no marker, no control code, a
+// whole line with its LF. It is what ClassifyLine makes of such a line:
+// its carets blanked, then printed.
+void PlainLine(char* text, size_t n) {
+  if (runContext.helpFile.HoldsWatchedB()) BlankCaretsIn(text, n);
+  PrintLine(text, n, runContext.lineNumber, false);
+  if (scan.cutBytes != 0) CutWarn(runContext.lineNumber);
+  ++runContext.lineNumber;
+}
+
 }  // namespace
+
+bool plainLinesTaken = true;
 
 void ScanHelpFile() {
   scan = ScanState{};
@@ -245,6 +258,16 @@ void ScanHelpFile() {
   runContext.lineNumber = 1;
   for (;;) {
     PollAbort();
+    // Most lines of a manual's text are plain: they go to the page from the
+    // reader's block, without a copy or a second look.
+    if (htmlPage == nullptr && scan.lineStart && (inTopic || inPreamble) && plainLinesTaken) {
+      char* text;
+      const size_t n = runContext.helpFile.TakePlainLine(&text, LINE_CHARS);
+      if (n != 0) {
+        PlainLine(text, n);
+        continue;
+      }
+    }
     size_t count = runContext.helpFile.ReadLine(runContext.line, LINE_CHARS);
     // A Ctrl-Z ends a piece before its line end.
     const bool lineEnds = count != 0 && runContext.line[count - 1] == '\n';
@@ -385,7 +408,11 @@ void BlankCarets() {
 }
 
 void BlankCaretsOf(size_t length) {
-  ReplaceByte(runContext.line, length, '^', ' ');
+  BlankCaretsIn(runContext.line, length);
+}
+
+void BlankCaretsIn(char* text, size_t n) {
+  ReplaceByte(text, n, '^', ' ');
 }
 
 void InsertBreak(int kind) {

@@ -64,9 +64,10 @@ inline size_t FindFirstOf2OrControl(const char* p, size_t n, char a, char b) {
 // control code, CR or LF) and returns that byte's index, n when there is
 // none; *sawA and *sawB become true when a or b stands before it (they are
 // never cleared). dst may receive bytes of p after the stop, never beyond
-// dst[n - 1].
-inline size_t CopyToControlNoting(char* dst, const char* p, size_t n, char a, char b, bool* sawA,
-                                  bool* sawB) {
+// dst[n - 1]. CopyToControlNoting takes the widest blocks the processor
+// has; the narrow form takes sixteen bytes at a time.
+inline size_t CopyToControlNotingNarrow(char* dst, const char* p, size_t n, char a, char b,
+                                        bool* sawA, bool* sawB) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
@@ -104,6 +105,65 @@ inline size_t CopyToControlNoting(char* dst, const char* p, size_t n, char a, ch
     *sawB |= p[i] == b;
   }
   return n;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+#define BYTE_SCAN_WIDE 1
+// True when the processor has AVX2, which the wide form needs.
+extern const bool byteScanWide;
+// CopyToControlNotingNarrow thirty-two bytes at a time.
+size_t CopyToControlNotingWide(char* dst, const char* p, size_t n, char a, char b, bool* sawA,
+                               bool* sawB);
+#endif
+
+// The index of the first byte of p[0, n) that is below 0x20 (a control
+// code, CR or LF) or equals stop; n when there is none. *sawB becomes true
+// when b stands before it (it is never cleared).
+inline size_t FindControlOrStopNotingNarrow(const char* p, size_t n, char stop, char b,
+                                            bool* sawB) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i vstop = _mm_set1_epi8(stop), vb = _mm_set1_epi8(b);
+  __m128i seenB = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const int found = _mm_movemask_epi8(
+        _mm_or_si128(byte_scan::ControlBytes(bytes), _mm_cmpeq_epi8(bytes, vstop)));
+    const __m128i inB = _mm_cmpeq_epi8(bytes, vb);
+    if (found != 0) {
+      const int before = (1 << __builtin_ctz(found)) - 1;
+      *sawB |= (_mm_movemask_epi8(seenB) | (_mm_movemask_epi8(inB) & before)) != 0;
+      return i + static_cast<size_t>(__builtin_ctz(found));
+    }
+    seenB = _mm_or_si128(seenB, inB);
+  }
+  *sawB |= _mm_movemask_epi8(seenB) != 0;
+#endif
+  for (; i < n; ++i) {
+    if (static_cast<unsigned char>(p[i]) < 0x20 || p[i] == stop) return i;
+    *sawB |= p[i] == b;
+  }
+  return n;
+}
+
+#if defined(BYTE_SCAN_WIDE)
+// FindControlOrStopNotingNarrow thirty-two bytes at a time.
+size_t FindControlOrStopNotingWide(const char* p, size_t n, char stop, char b, bool* sawB);
+#endif
+
+inline size_t FindControlOrStopNoting(const char* p, size_t n, char stop, char b, bool* sawB) {
+#if defined(BYTE_SCAN_WIDE)
+  if (byteScanWide) return FindControlOrStopNotingWide(p, n, stop, b, sawB);
+#endif
+  return FindControlOrStopNotingNarrow(p, n, stop, b, sawB);
+}
+
+inline size_t CopyToControlNoting(char* dst, const char* p, size_t n, char a, char b, bool* sawA,
+                                  bool* sawB) {
+#if defined(BYTE_SCAN_WIDE)
+  if (byteScanWide) return CopyToControlNotingWide(dst, p, n, a, b, sawA, sawB);
+#endif
+  return CopyToControlNotingNarrow(dst, p, n, a, b, sawA, sawB);
 }
 
 // The index of the first byte of p[0, n) below 0x20 (a control code, CR or

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/byte_scan.h"
+
 // DOS text files. Reading: CR LF becomes LF, a lone CR stays, and the byte
 // 0x1A ends the input. Writing: every LF goes out as CR LF. Both work on
 // the bytes as stored (binary mode), so every platform reads and writes
@@ -30,6 +32,36 @@ class DosTextReader {
   // Kept out of line: inlined into the scanner's loop, it is compiled to
   // slower code.
   [[gnu::noinline]] size_t ReadLine(char* buffer, size_t maxChars);
+
+  // Takes the next line when it is plain and lies whole in the block read
+  // so far: at most maxChars characters with its LF (CR LF reads as LF), no
+  // other byte below 0x20 and no watched byte a. *text then points to it in
+  // the reader's block, where it may be changed and stays until the next
+  // read; it has no NUL behind it. Returns its length, LF included, with
+  // the flags as ReadLine sets them; 0 when the line is not such a line,
+  // and then nothing is read: ReadLine takes it.
+  size_t TakePlainLine(char** text, size_t maxChars) {
+    const size_t left = end_ - pos_;
+    const size_t limit = left < maxChars ? left : maxChars;
+    char* start = block_ + pos_;
+    bool watchedB = false;
+    const size_t stop = FindControlOrStopNoting(start, limit, watchedA_, watchedB_, &watchedB);
+    if (stop >= limit) return 0;
+    size_t taken;
+    if (start[stop] == '\n') {
+      taken = stop + 1;
+    } else if (start[stop] == '\r' && stop + 1 < left && start[stop + 1] == '\n') {
+      start[stop] = '\n';
+      taken = stop + 2;
+    } else {
+      return 0;
+    }
+    pos_ += taken;
+    holdsNul_ = holdsControl_ = sawWatchedA_ = false;
+    sawWatchedB_ = watchedB;
+    *text = start;
+    return stop + 1;
+  }
 
   // True when a read failed for a reason other than the end of the file;
   // ReadError is then its errno.

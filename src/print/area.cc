@@ -41,8 +41,9 @@ uint16_t LineWidth() {
   return static_cast<uint16_t>(printerState.lineWidth);
 }
 
-// Emptied lines, linked through next, waiting to be reused with their
-// storage. There are never more than the areas held at once.
+// The lines of cleared areas, linked through next, waiting to be reused
+// with their storage (they are emptied when taken). There are never more
+// than the areas held at once.
 LineNode* freeLines = nullptr;
 
 // A stored text begins this many bytes into its line's storage, so that a
@@ -108,6 +109,35 @@ size_t LeftKept(uint16_t width, uint16_t margin, size_t textLength) {
   return textLength < limit ? textLength : limit;
 }
 
+// What StoreCut or StoreCopy and then the left justification (JustifyIn
+// with JustifyLeft) make of an empty line, in one copy: the margin's
+// blanks and the stored text's first bytes that the justification keeps.
+// The margin is at most HEADROOM.
+void StoreLeftJustified(LineNode* line, const char* text, size_t n) {
+  const uint16_t width = LineWidth();
+  const auto margin = static_cast<uint16_t>(printerState.leftMargin);
+  const bool cut = n > width;
+  // The stored text: n bytes, or the first width - 1 and the marker.
+  const size_t textKept = !cut ? n : width == 0 ? 0 : width - 1u;
+  const size_t stored = cut ? textKept + 1 : n;
+  const size_t kept = LeftKept(width, margin, stored);
+  printerState.textBytesCut += (n - textKept) + (stored - kept) - (cut && kept < stored ? 1 : 0);
+  Reserve(line, kept + 1);
+  char* at = line->storage + HEADROOM;
+  const size_t copied = kept < textKept ? kept : textKept;
+  // A line feed at the end of the text is not a control code.
+  const bool lineEnd = copied != 0 && text[copied - 1] == '\n';
+  line->controls = CopyNotingControl(at, text, lineEnd ? copied - 1 : copied);
+  if (lineEnd) at[copied - 1] = '\n';
+  if (kept > copied) at[copied] = TRUNCATION_MARKER;
+  at[kept] = '\0';
+  std::memcpy(at - HEADROOM, "                ", HEADROOM);
+  line->text = at - margin;
+  line->length = static_cast<uint16_t>(cut ? width : n);
+  line->bytes = static_cast<uint16_t>(margin + kept);
+  line->markerEnds = cut;
+}
+
 // The buffer the justification routines write into; it then changes places
 // with the line's own.
 char* justifyBuffer = nullptr;
@@ -149,8 +179,14 @@ void NewLineIn(AreaSlot slot, int position) {
   AreaAnchor* anchor = slot.anchor;
   LineNode* line = freeLines;
   if (line != nullptr) {
+    // A kept line keeps only its storage.
     freeLines = line->next;
+    line->length = 0;
+    line->text = nullptr;
     line->next = nullptr;
+    line->markerEnds = false;
+    line->bytes = 0;
+    line->controls = false;
   } else {
     line = static_cast<LineNode*>(PrinterAllocZero(sizeof(LineNode)));
   }
@@ -186,18 +222,10 @@ void AreaNewLine(int area, int position) {
 void AreaClear(int area) {
   AreaAnchor* anchor = AnchorOf(area);
   if (anchor == nullptr || anchor->first == nullptr) return;
-  for (LineNode* line = anchor->first; line != nullptr;) {
-    LineNode* next = line->next;
-    line->length = 0;
-    line->bytes = 0;
-    line->markerEnds = false;
-    line->controls = false;
-    line->text = nullptr;
-    line->prev = nullptr;
-    line->next = freeLines;
-    freeLines = line;
-    line = next;
-  }
+  // The whole list goes onto the kept lines at once; a line is emptied
+  // when it is taken again.
+  anchor->last->next = freeLines;
+  freeLines = anchor->first;
   AreaSet(area, nullptr, nullptr);
 }
 
@@ -255,8 +283,18 @@ void AreaAppendBytes(int area, const char* text, size_t n) {
 void AreaAppendJustified(int area, const char* text, size_t n, JustifyFn routine) {
   const AreaSlot slot = SlotOf(area);
   if (slot.anchor == nullptr) return;
-  AppendIn(slot, text, n);
-  JustifyIn(slot, routine);
+  const LineNode* line = slot.anchor->last;
+  // Most lines are body lines added left-justified behind an empty current
+  // line: stored and justified in one copy.
+  if (routine == JustifyLeft && n != 0 && line != nullptr && line->text == nullptr &&
+      printerState.leftMargin >= 0 && static_cast<size_t>(printerState.leftMargin) <= HEADROOM) {
+    // AppendIn's rule for an empty current line.
+    if (static_cast<uint16_t>(n) >= LineWidth()) NewLineIn(slot, AT_END);
+    StoreLeftJustified(slot.anchor->last, text, n);
+  } else {
+    AppendIn(slot, text, n);
+    JustifyIn(slot, routine);
+  }
   NewLineIn(slot, AT_END);
 }
 

@@ -48,15 +48,34 @@ void EmitBodyLine(const char* text) {
 }
 
 void EmitBodyNode(const LineNode* line) {
-  if (line->text == nullptr || line->controls) {
-    EmitBodyBytes(line->text, line->text != nullptr ? line->bytes : 0);
+  if (line->controls) {
+    EmitBodyBytes(line->text, line->bytes);
     return;
   }
-  // No control code to translate: the text as it is, without its line feed.
+  // No control code to translate: the text as it is, without its line feed
+  // (an empty line has no text and 0 bytes).
   size_t n = line->bytes;
   if (n != 0 && line->text[n - 1] == '\n') --n;
-  OutputBytes(line->text, n);
+  if (OUTPUT_BLOCK_SIZE - outputFill >= n + 2) {
+    // Text and line end straight into the block.
+    if (n != 0) std::memcpy(outputBlock + outputFill, line->text, n);
+    outputFill += n;
+    ++printerState.printedLines;
+    if (printerState.printedLines != printerState.pageLength) {
+      outputBlock[outputFill] = '\r';
+      outputBlock[outputFill + 1] = '\n';
+      outputFill += 2;
+    }
+    return;
+  }
+  if (n != 0) OutputBytes(line->text, n);
   BodyLineEnd();
+}
+
+void EmitBodyNodes() {
+  LineNode *last, *line;
+  AreaGet(AREA_BODY, &last, &line);
+  for (; line != nullptr; line = line->next) EmitBodyNode(line);
 }
 
 void EmitBodyBytes(const char* text, size_t n) {

@@ -14,6 +14,8 @@ void SendControl(uint8_t code);
 void EmitBodyLine(const char* text);
 // The same for a body line of the areas, or for the n bytes of text.
 void EmitBodyNode(const LineNode* line);
+// EmitBodyNode for every line of the body, first to last.
+void EmitBodyNodes();
 void EmitBodyBytes(const char* text, size_t n);
 
 // Control codes that printer control sends itself.

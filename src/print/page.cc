@@ -13,7 +13,7 @@ void PagePrint() {
   AreaPad(AREA_HEADER);
   AreaForEachLine(AREA_HEADER, EmitFieldNode);
   AreaPad(AREA_BODY);
-  AreaForEachLine(AREA_BODY, EmitBodyNode);
+  EmitBodyNodes();
   s.linesToGo = s.footerSize;
   AreaPad(AREA_FOOTER);
   AreaForEachLine(AREA_FOOTER, EmitFieldNode);
