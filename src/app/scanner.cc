@@ -196,7 +196,11 @@ void MarkerInsideWarn(char marker, uint64_t line, size_t pieceChars) {
 void PrintLine(const char* text, size_t length, uint64_t line, bool control) {
   if (htmlPage != nullptr) return PageLine(text, length, line, control);
   const uint64_t cutBefore = printerState.textBytesCut;
-  AreaAddLineBytes(AREA_BODY, text, length);
+  if (control) {
+    AreaAddLineBytes(AREA_BODY, text, length);
+  } else {
+    BodyAddPlainLine(text, length);
+  }
   uint64_t lost = printerState.textBytesCut - cutBefore;
   const size_t kept = length - static_cast<size_t>(lost);
   // The line end is dropped with the rest, but it is not text.

@@ -47,6 +47,10 @@ void AreaAddLine(int area, const char* text) {
 void AreaAddLineBytes(int area, const char* text, size_t n) {
   AreaAddJustified(area, text, n, JustifyLeft);
 }
+void BodyAddPlainLine(const char* text, size_t n) {
+  AreaMakeRoom(AREA_BODY);
+  AreaAppendPlainLine(AREA_BODY, text, n);
+}
 void AreaAddLineRight(int area, const char* text) {
   AreaAddJustified(area, text, std::strlen(text), JustifyRight);
 }

@@ -112,7 +112,9 @@ size_t LeftKept(uint16_t width, uint16_t margin, size_t textLength) {
 // What StoreCut or StoreCopy and then the left justification (JustifyIn
 // with JustifyLeft) make of an empty line, in one copy: the margin's
 // blanks and the stored text's first bytes that the justification keeps.
-// The margin is at most HEADROOM.
+// The margin is at most HEADROOM. PLAIN: the text holds no byte below 0x20
+// but a final LF, so it is copied without a look.
+template <bool PLAIN>
 void StoreLeftJustified(LineNode* line, const char* text, size_t n) {
   const uint16_t width = LineWidth();
   const auto margin = static_cast<uint16_t>(printerState.leftMargin);
@@ -122,13 +124,18 @@ void StoreLeftJustified(LineNode* line, const char* text, size_t n) {
   const size_t stored = cut ? textKept + 1 : n;
   const size_t kept = LeftKept(width, margin, stored);
   printerState.textBytesCut += (n - textKept) + (stored - kept) - (cut && kept < stored ? 1 : 0);
-  Reserve(line, kept + 1);
+  if (line->capacity < HEADROOM + kept + 1) Reserve(line, kept + 1);
   char* at = line->storage + HEADROOM;
   const size_t copied = kept < textKept ? kept : textKept;
-  // A line feed at the end of the text is not a control code.
-  const bool lineEnd = copied != 0 && text[copied - 1] == '\n';
-  line->controls = CopyNotingControl(at, text, lineEnd ? copied - 1 : copied);
-  if (lineEnd) at[copied - 1] = '\n';
+  if (PLAIN) {
+    std::memcpy(at, text, copied);
+    line->controls = false;
+  } else {
+    // A line feed at the end of the text is not a control code.
+    const bool lineEnd = copied != 0 && text[copied - 1] == '\n';
+    line->controls = CopyNotingControl(at, text, lineEnd ? copied - 1 : copied);
+    if (lineEnd) at[copied - 1] = '\n';
+  }
   if (kept > copied) at[copied] = TRUNCATION_MARKER;
   at[kept] = '\0';
   std::memcpy(at - HEADROOM, "                ", HEADROOM);
@@ -280,22 +287,39 @@ void AreaAppendBytes(int area, const char* text, size_t n) {
   if (slot.anchor != nullptr) AppendIn(slot, text, n);
 }
 
-void AreaAppendJustified(int area, const char* text, size_t n, JustifyFn routine) {
-  const AreaSlot slot = SlotOf(area);
-  if (slot.anchor == nullptr) return;
+namespace {
+
+// Most lines are body lines added left-justified behind an empty current
+// line: they are stored and justified in one copy.
+bool StoredInOneCopy(AreaSlot slot, size_t n, JustifyFn routine) {
   const LineNode* line = slot.anchor->last;
-  // Most lines are body lines added left-justified behind an empty current
-  // line: stored and justified in one copy.
-  if (routine == JustifyLeft && n != 0 && line != nullptr && line->text == nullptr &&
-      printerState.leftMargin >= 0 && static_cast<size_t>(printerState.leftMargin) <= HEADROOM) {
+  return routine == JustifyLeft && n != 0 && line != nullptr && line->text == nullptr &&
+         printerState.leftMargin >= 0 && static_cast<size_t>(printerState.leftMargin) <= HEADROOM;
+}
+
+template <bool PLAIN>
+void AppendJustifiedIn(AreaSlot slot, const char* text, size_t n, JustifyFn routine) {
+  if (StoredInOneCopy(slot, n, routine)) {
     // AppendIn's rule for an empty current line.
     if (static_cast<uint16_t>(n) >= LineWidth()) NewLineIn(slot, AT_END);
-    StoreLeftJustified(slot.anchor->last, text, n);
+    StoreLeftJustified<PLAIN>(slot.anchor->last, text, n);
   } else {
     AppendIn(slot, text, n);
     JustifyIn(slot, routine);
   }
   NewLineIn(slot, AT_END);
+}
+
+}  // namespace
+
+void AreaAppendJustified(int area, const char* text, size_t n, JustifyFn routine) {
+  const AreaSlot slot = SlotOf(area);
+  if (slot.anchor != nullptr) AppendJustifiedIn<false>(slot, text, n, routine);
+}
+
+void AreaAppendPlainLine(int area, const char* text, size_t n) {
+  const AreaSlot slot = SlotOf(area);
+  if (slot.anchor != nullptr) AppendJustifiedIn<true>(slot, text, n, JustifyLeft);
 }
 
 void AreaInsertLine(int area, const char* text) {

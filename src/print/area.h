@@ -68,6 +68,9 @@ void AreaJustify(int area, JustifyFn routine);
 // AreaAppendBytes, AreaJustify and AreaNewLine(area, AT_END) in turn: the
 // text becomes a justified line of its own, behind the current line.
 void AreaAppendJustified(int area, const char* text, size_t n, JustifyFn routine);
+// AreaAppendJustified with JustifyLeft, of a text that holds no byte below
+// 0x20 but a final LF.
+void AreaAppendPlainLine(int area, const char* text, size_t n);
 
 char* JustifyLeft(uint16_t width, const char* source, char* destination);
 char* JustifyRight(uint16_t width, const char* source, char* destination);

@@ -72,6 +72,10 @@ void EmitBodyNode(const LineNode* line) {
   BodyLineEnd();
 }
 
+void EmitBodyLineEnds(int16_t n) {
+  for (int16_t i = 0; i < n; ++i) BodyLineEnd();
+}
+
 void EmitBodyNodes() {
   LineNode *last, *line;
   AreaGet(AREA_BODY, &last, &line);

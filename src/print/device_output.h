@@ -16,6 +16,8 @@ void EmitBodyLine(const char* text);
 void EmitBodyNode(const LineNode* line);
 // EmitBodyNode for every line of the body, first to last.
 void EmitBodyNodes();
+// What EmitBodyNode writes for n empty lines (nothing for n of 0 or less).
+void EmitBodyLineEnds(int16_t n);
 void EmitBodyBytes(const char* text, size_t n);
 
 // Control codes that printer control sends itself.

@@ -12,8 +12,11 @@ void PagePrint() {
   s.linesToGo = s.headerSize;
   AreaPad(AREA_HEADER);
   AreaForEachLine(AREA_HEADER, EmitFieldNode);
-  AreaPad(AREA_BODY);
+  // The empty lines that fill the body are written as line ends, without
+  // lines of their own.
+  const int16_t padding = BodyPadding();
   EmitBodyNodes();
+  EmitBodyLineEnds(padding);
   s.linesToGo = s.footerSize;
   AreaPad(AREA_FOOTER);
   AreaForEachLine(AREA_FOOTER, EmitFieldNode);
@@ -32,9 +35,7 @@ void AreaPad(int area) {
       n = static_cast<int16_t>(s.headerSize - s.headerCount);
       break;
     case AREA_BODY:
-      // Lines inserted for the top gap carry a blank text and count as body.
-      for (int16_t i = 1; i < s.topGap; ++i) AreaInsertLine(AREA_BODY, BLANK_LINE_TEXT);
-      n = static_cast<int16_t>(s.bottomGap + s.bodyCapacity - s.bodyCount);
+      n = BodyPadding();
       break;
     case AREA_FOOTER:
       n = static_cast<int16_t>(s.footerSize - s.footerCount);
@@ -43,6 +44,13 @@ void AreaPad(int area) {
       return;
   }
   for (int16_t i = 0; i < n; ++i) AreaNewLine(area, AT_END);
+}
+
+int16_t BodyPadding() {
+  PrinterState& s = printerState;
+  // Lines inserted for the top gap carry a blank text and count as body.
+  for (int16_t i = 1; i < s.topGap; ++i) AreaInsertLine(AREA_BODY, BLANK_LINE_TEXT);
+  return static_cast<int16_t>(s.bottomGap + s.bodyCapacity - s.bodyCount);
 }
 
 void BodyCentreVertically() {

@@ -191,6 +191,10 @@ struct SplitLine {
   std::string text;
   std::string bytes;
   std::vector<FieldPiece> pieces;
+  // Without a page-number field, what the line writes to a plain file
+  // (control codes as they are) is always the same: all of it, in order.
+  bool fixed;
+  std::string plain;
 };
 
 // The lines split so far; a page frame has a handful.
@@ -223,7 +227,8 @@ const SplitLine& SplitOf(const char* text, size_t n) {
   }
   if (splitLines.size() == SPLIT_LINES_MAX) splitLines.clear();
   lastSplit = splitLines.size();
-  splitLines.push_back(SplitLine{dateTimeSnapshot, std::string(text, n), std::string(), {}});
+  splitLines.push_back(
+      SplitLine{dateTimeSnapshot, std::string(text, n), std::string(), {}, true, std::string()});
   SplitLine& line = splitLines.back();
   const char* base = line.text.c_str();
   size_t runStart = 0;
@@ -256,8 +261,15 @@ const SplitLine& SplitOf(const char* text, size_t n) {
   }
   endRun();
   capture = nullptr;
+  for (const FieldPiece& piece : line.pieces) {
+    if (piece.kind == FieldPiece::BYTES) line.plain.append(line.bytes, piece.at, piece.length);
+    if (piece.kind == FieldPiece::CONTROL) line.plain += static_cast<char>(piece.code);
+    if (piece.kind == FieldPiece::COUNTER) line.fixed = false;
+  }
   return line;
 }
+
+void EmitPieces(const SplitLine& line);
 
 }  // namespace
 
@@ -272,23 +284,36 @@ void EmitFieldNode(const LineNode* line) {
 void EmitFieldBytes(const char* text, size_t n) {
   if (text != nullptr) {
     const SplitLine& line = SplitOf(text, n);
-    for (const FieldPiece& piece : line.pieces) {
-      switch (piece.kind) {
-        case FieldPiece::BYTES:
-          OutputBytes(line.bytes.data() + piece.at, piece.length);
-          break;
-        case FieldPiece::CONTROL:
-          SendControl(piece.code);
-          break;
-        case FieldPiece::COUNTER:
-          ExpandCounter(line.text.c_str() + piece.at);
-          break;
-      }
+    // SendControl writes a bare code to a plain file.
+    if (line.fixed && printerState.isDevice == 0) {
+      OutputBytes(line.plain.data(), line.plain.size());
+    } else {
+      EmitPieces(line);
     }
   }
   --printerState.linesToGo;
   if (printerState.linesToGo != 0) OutputLineEnd();
 }
+
+namespace {
+
+void EmitPieces(const SplitLine& line) {
+  for (const FieldPiece& piece : line.pieces) {
+    switch (piece.kind) {
+      case FieldPiece::BYTES:
+        OutputBytes(line.bytes.data() + piece.at, piece.length);
+        break;
+      case FieldPiece::CONTROL:
+        SendControl(piece.code);
+        break;
+      case FieldPiece::COUNTER:
+        ExpandCounter(line.text.c_str() + piece.at);
+        break;
+    }
+  }
+}
+
+}  // namespace
 
 const char* ExpandField(const char* field) {
   if (IsDateTimeField(field)) return ExpandDateTime(field);
