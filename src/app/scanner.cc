@@ -193,13 +193,16 @@ void MarkerInsideWarn(char marker, uint64_t line, size_t pieceChars) {
 
 // Adds a text line to the body and says what of it the printed line cannot
 // hold.
-void PrintLine(const char* text, size_t length, uint64_t line, bool control) {
+// caretsLeft: a line without control codes whose carets are still to be
+// blanked (as it is stored).
+void PrintLine(const char* text, size_t length, uint64_t line, bool control,
+               bool caretsLeft = false) {
   if (htmlPage != nullptr) return PageLine(text, length, line, control);
   const uint64_t cutBefore = printerState.textBytesCut;
   if (control) {
     AreaAddLineBytes(AREA_BODY, text, length);
   } else {
-    BodyAddPlainLine(text, length);
+    BodyAddPlainLine(text, length, caretsLeft ? '^' : '\0');
   }
   uint64_t lost = printerState.textBytesCut - cutBefore;
   const size_t kept = length - static_cast<size_t>(lost);
@@ -244,10 +247,9 @@ void PieceCheck(size_t count, size_t length, bool lineEnds) {
 // A plain line of a topic or of the text in front of the first topic, as
 // the reader hands it over (TakePlainLine): no marker, no control code, a
 // whole line with its LF. It is what ClassifyLine makes of such a line:
-// its carets blanked, then printed.
-void PlainLine(char* text, size_t n) {
-  if (runContext.helpFile.HoldsWatchedB()) BlankCaretsIn(text, n);
-  PrintLine(text, n, runContext.lineNumber, false);
+// its carets blanked (as it is stored), then printed.
+void PlainLine(const char* text, size_t n) {
+  PrintLine(text, n, runContext.lineNumber, false, runContext.helpFile.HoldsWatchedB());
   if (scan.cutBytes != 0) CutWarn(runContext.lineNumber);
   ++runContext.lineNumber;
 }

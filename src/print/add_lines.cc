@@ -47,9 +47,9 @@ void AreaAddLine(int area, const char* text) {
 void AreaAddLineBytes(int area, const char* text, size_t n) {
   AreaAddJustified(area, text, n, JustifyLeft);
 }
-void BodyAddPlainLine(const char* text, size_t n) {
+void BodyAddPlainLine(const char* text, size_t n, char asBlank) {
   AreaMakeRoom(AREA_BODY);
-  AreaAppendPlainLine(AREA_BODY, text, n);
+  AreaAppendPlainLine(AREA_BODY, text, n, asBlank);
 }
 void AreaAddLineRight(int area, const char* text) {
   AreaAddJustified(area, text, std::strlen(text), JustifyRight);

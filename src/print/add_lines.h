@@ -12,8 +12,8 @@ void AreaAddLine(int area, const char* text);
 // AreaAddLine of a text whose length (its strlen) the caller knows.
 void AreaAddLineBytes(int area, const char* text, size_t n);
 // AreaAddLineBytes(AREA_BODY, ...) of a text that holds no byte below 0x20
-// but a final LF.
-void BodyAddPlainLine(const char* text, size_t n);
+// but a final LF; its bytes asBlank (none when NUL) are stored as blanks.
+void BodyAddPlainLine(const char* text, size_t n, char asBlank);
 void AreaAddLineRight(int area, const char* text);
 void AreaAddLineCentred(int area, const char* text);
 void BodyNewLines(int16_t count);

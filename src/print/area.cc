@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/byte_scan.h"
@@ -113,9 +114,10 @@ size_t LeftKept(uint16_t width, uint16_t margin, size_t textLength) {
 // with JustifyLeft) make of an empty line, in one copy: the margin's
 // blanks and the stored text's first bytes that the justification keeps.
 // The margin is at most HEADROOM. PLAIN: the text holds no byte below 0x20
-// but a final LF, so it is copied without a look.
+// but a final LF, so it is copied without a look; its bytes asBlank (when
+// not NUL) are stored as blanks.
 template <bool PLAIN>
-void StoreLeftJustified(LineNode* line, const char* text, size_t n) {
+void StoreLeftJustified(LineNode* line, const char* text, size_t n, char asBlank) {
   const uint16_t width = LineWidth();
   const auto margin = static_cast<uint16_t>(printerState.leftMargin);
   const bool cut = n > width;
@@ -128,7 +130,11 @@ void StoreLeftJustified(LineNode* line, const char* text, size_t n) {
   char* at = line->storage + HEADROOM;
   const size_t copied = kept < textKept ? kept : textKept;
   if (PLAIN) {
-    std::memcpy(at, text, copied);
+    if (asBlank != '\0') {
+      CopyReplacingByte(at, text, copied, asBlank, ' ');
+    } else {
+      std::memcpy(at, text, copied);
+    }
     line->controls = false;
   } else {
     // A line feed at the end of the text is not a control code.
@@ -298,11 +304,17 @@ bool StoredInOneCopy(AreaSlot slot, size_t n, JustifyFn routine) {
 }
 
 template <bool PLAIN>
-void AppendJustifiedIn(AreaSlot slot, const char* text, size_t n, JustifyFn routine) {
+void AppendJustifiedIn(AreaSlot slot, const char* text, size_t n, JustifyFn routine, char asBlank) {
   if (StoredInOneCopy(slot, n, routine)) {
     // AppendIn's rule for an empty current line.
     if (static_cast<uint16_t>(n) >= LineWidth()) NewLineIn(slot, AT_END);
-    StoreLeftJustified<PLAIN>(slot.anchor->last, text, n);
+    StoreLeftJustified<PLAIN>(slot.anchor->last, text, n, asBlank);
+  } else if (asBlank != '\0') {
+    // The text with its bytes asBlank blank, as the general path stores it.
+    std::string blanked(text, n);
+    ReplaceByte(&blanked[0], n, asBlank, ' ');
+    AppendIn(slot, blanked.data(), n);
+    JustifyIn(slot, routine);
   } else {
     AppendIn(slot, text, n);
     JustifyIn(slot, routine);
@@ -314,12 +326,12 @@ void AppendJustifiedIn(AreaSlot slot, const char* text, size_t n, JustifyFn rout
 
 void AreaAppendJustified(int area, const char* text, size_t n, JustifyFn routine) {
   const AreaSlot slot = SlotOf(area);
-  if (slot.anchor != nullptr) AppendJustifiedIn<false>(slot, text, n, routine);
+  if (slot.anchor != nullptr) AppendJustifiedIn<false>(slot, text, n, routine, '\0');
 }
 
-void AreaAppendPlainLine(int area, const char* text, size_t n) {
+void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank) {
   const AreaSlot slot = SlotOf(area);
-  if (slot.anchor != nullptr) AppendJustifiedIn<true>(slot, text, n, JustifyLeft);
+  if (slot.anchor != nullptr) AppendJustifiedIn<true>(slot, text, n, JustifyLeft, asBlank);
 }
 
 void AreaInsertLine(int area, const char* text) {

@@ -69,8 +69,9 @@ void AreaJustify(int area, JustifyFn routine);
 // text becomes a justified line of its own, behind the current line.
 void AreaAppendJustified(int area, const char* text, size_t n, JustifyFn routine);
 // AreaAppendJustified with JustifyLeft, of a text that holds no byte below
-// 0x20 but a final LF.
-void AreaAppendPlainLine(int area, const char* text, size_t n);
+// 0x20 but a final LF; its bytes asBlank (none when NUL) are stored as
+// blanks.
+void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank);
 
 char* JustifyLeft(uint16_t width, const char* source, char* destination);
 char* JustifyRight(uint16_t width, const char* source, char* destination);
