@@ -5,17 +5,20 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // The scans against plain byte loops, on runs of every length around the
-// sixteen-byte blocks and with the byte looked for at every place. Each run
-// lies in a buffer of exactly its own size, so that the sanitizer build
-// catches a read past its end.
+// sixteen- and thirty-two-byte blocks (several whole blocks and every tail)
+// and with the byte looked for at every place. Each run lies in a buffer of
+// exactly its own size, so that the sanitizer build catches a read past its
+// end. Where a scan has a narrow and a wide form, each form is checked on its
+// own, the wide one when the processor has it.
 TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
   std::mt19937 random(1);
-  for (size_t n = 0; n <= 50; ++n) {
+  for (size_t n = 0; n <= 100; ++n) {
     for (size_t at = 0; at <= n; ++at) {
       for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE("length " + std::to_string(n) + ", marked at " + std::to_string(at));
@@ -25,7 +28,10 @@ TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
         // the place (when it lies inside the run).
         if (n > 0) run[random() % n] = '*';
         if (n > 0) run[random() % n] = '^';
-        if (at < n) run[at] = '\t';
+        // The place holds a control byte or, every other round, the stop
+        // byte of the scan that looks for one.
+        const char stop = '*';
+        if (at < n) run[at] = round % 2 == 0 ? '\t' : stop;
         const char* p = run.data();
 
         size_t control = n;
@@ -38,6 +44,15 @@ TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
           starBefore |= p[i] == '*';
           caretBefore |= p[i] == '^';
         }
+        size_t controlOrStop = n;
+        bool caretBeforeStop = false;
+        for (size_t i = 0; i < n; ++i) {
+          if (static_cast<unsigned char>(p[i]) < 0x20 || p[i] == stop) {
+            controlOrStop = i;
+            break;
+          }
+          caretBeforeStop |= p[i] == '^';
+        }
         size_t first = n;
         for (size_t i = 0; i < n; ++i) {
           if (p[i] == '*' || p[i] == '^' || static_cast<unsigned char>(p[i]) < 0x20) {
@@ -48,13 +63,44 @@ TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
 
         EXPECT_EQ(FindControlByte(reinterpret_cast<const unsigned char*>(p), n), control);
         EXPECT_EQ(FindFirstOf2OrControl(p, n, '*', '^'), first);
-        bool star = false, caret = false;
-        std::vector<char> copy(n, '\0');
-        EXPECT_EQ(CopyToControlNoting(copy.data(), p, n, '*', '^', &star, &caret), control);
-        EXPECT_EQ(star, starBefore);
-        EXPECT_EQ(caret, caretBefore);
-        const size_t copied = control < n ? control + 1 : n;
-        EXPECT_EQ(std::string(copy.data(), copied), std::string(p, copied));
+
+        using Copy = size_t (*)(char*, const char*, size_t, char, char, bool*, bool*);
+        std::vector<std::pair<const char*, Copy>> copies = {
+            {"CopyToControlNoting", CopyToControlNoting},
+            {"CopyToControlNotingNarrow", CopyToControlNotingNarrow}};
+        using Find = size_t (*)(const char*, size_t, char, char, bool*);
+        std::vector<std::pair<const char*, Find>> finds = {
+            {"FindControlOrStopNoting", FindControlOrStopNoting},
+            {"FindControlOrStopNotingNarrow", FindControlOrStopNotingNarrow}};
+#if defined(BYTE_SCAN_WIDE)
+        if (byteScanWide) {
+          copies.emplace_back("CopyToControlNotingWide", CopyToControlNotingWide);
+          finds.emplace_back("FindControlOrStopNotingWide", FindControlOrStopNotingWide);
+        }
+#endif
+        for (const auto& [name, copyTo] : copies) {
+          SCOPED_TRACE(name);
+          bool star = false, caret = false;
+          std::vector<char> copy(n, '\0');
+          EXPECT_EQ(copyTo(copy.data(), p, n, '*', '^', &star, &caret), control);
+          EXPECT_EQ(star, starBefore);
+          EXPECT_EQ(caret, caretBefore);
+          const size_t copied = control < n ? control + 1 : n;
+          EXPECT_EQ(std::string(copy.data(), copied), std::string(p, copied));
+          // A flag already set stays set.
+          star = caret = true;
+          EXPECT_EQ(copyTo(copy.data(), p, n, '*', '^', &star, &caret), control);
+          EXPECT_TRUE(star && caret);
+        }
+        for (const auto& [name, find] : finds) {
+          SCOPED_TRACE(name);
+          bool caret = false;
+          EXPECT_EQ(find(p, n, stop, '^', &caret), controlOrStop);
+          EXPECT_EQ(caret, caretBeforeStop);
+          caret = true;
+          EXPECT_EQ(find(p, n, stop, '^', &caret), controlOrStop);
+          EXPECT_TRUE(caret);
+        }
 
         std::string expected(p, n);
         for (char& c : expected) {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <future>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,43 @@ class DosTextTest : public testing::Test {
     }
     EXPECT_FALSE(reader.Failed());
     return pieces;
+  }
+
+  // A line as the reader hands it out, with what it says the line holds.
+  struct Line {
+    std::string text;
+    bool nul, control, watchedA, watchedB;
+    bool operator==(const Line& o) const {
+      return text == o.text && nul == o.nul && control == o.control && watchedA == o.watchedA &&
+             watchedB == o.watchedB;
+    }
+  };
+
+  // The lines of the file as the scanner reads them, '*' and '^' watched:
+  // ReadLine alone, or TakePlainLine first and ReadLine when it takes
+  // nothing. *taken counts the lines TakePlainLine took.
+  std::vector<Line> Lines(bool plainFirst, size_t* taken = nullptr, size_t maxChars = 132) {
+    DosTextReader reader;
+    EXPECT_TRUE(reader.Open(dir_ + "/f"));
+    reader.Watch('*', '^');
+    std::vector<Line> lines;
+    std::vector<char> buffer(maxChars + 1);
+    if (taken != nullptr) *taken = 0;
+    for (;;) {
+      char* text = nullptr;
+      size_t n = plainFirst ? reader.TakePlainLine(&text, maxChars) : 0;
+      if (n != 0) {
+        if (taken != nullptr) ++*taken;
+      } else {
+        n = reader.ReadLine(buffer.data(), maxChars);
+        if (n == 0) break;
+        text = buffer.data();
+      }
+      lines.push_back({std::string(text, n), reader.HoldsNul(), reader.HoldsControl(),
+                       reader.HoldsWatchedA(), reader.HoldsWatchedB()});
+    }
+    EXPECT_FALSE(reader.Failed());
+    return lines;
   }
 
   std::string dir_;
@@ -90,6 +128,97 @@ TEST_F(DosTextTest, TranslationAcrossBlockBoundaries) {
     expected.push_back(line + "\n");
   }
   EXPECT_EQ(Pieces(bytes, 1000), expected);
+}
+
+// Random file contents read with TakePlainLine first and ReadLine when it
+// takes nothing give the lines and flags that ReadLine alone gives. The
+// bytes are those the two paths treat differently: the watched bytes, CR,
+// LF, CR LF, NUL, Ctrl-Z and another control code, and runs long enough to
+// be cut at 132 characters. The last file is longer than the reader's
+// 64 KiB block, so that lines lie across its boundary.
+TEST_F(DosTextTest, TakingPlainLinesFirstReadsAsReadLineAlone) {
+  std::mt19937 random(7);
+  const std::string pieces[] = {"*", "^", "\r", "\n", "\r\n", "\0"s, "\x1A", "\x02"};
+  size_t takenInAll = 0;
+  for (int file = 0; file <= 400; ++file) {
+    const bool large = file == 400;
+    const size_t size = large ? 300000 : random() % 2000;
+    std::string bytes;
+    while (bytes.size() < size) {
+      const unsigned draw = random() % 100;
+      if (draw < 50) {
+        bytes += static_cast<char>('a' + random() % 26);
+      } else if (draw < 58) {
+        // A run that makes the line longer than 132 characters, or nearly.
+        bytes += std::string(random() % 2 == 0 ? 120 + random() % 20 : random() % 300, 'x');
+      } else if (draw < 75) {
+        bytes += "\n";
+      } else if (draw < 85) {
+        bytes += "\r\n";
+      } else {
+        const std::string& piece = pieces[random() % std::size(pieces)];
+        // Ctrl-Z ends the input: rare, and never in the large file.
+        if (piece == "\x1A" && (large || random() % 8 != 0)) continue;
+        bytes += piece;
+      }
+    }
+    SCOPED_TRACE("file " + std::to_string(file) + ": " +
+                 (large ? "(large)" : testing::PrintToString(bytes)));
+    WriteFileBytes(dir_ + "/f", bytes);
+    const std::vector<Line> alone = Lines(false);
+    size_t taken;
+    const std::vector<Line> plainFirst = Lines(true, &taken);
+    ASSERT_EQ(plainFirst.size(), alone.size());
+    for (size_t i = 0; i < alone.size(); ++i) {
+      SCOPED_TRACE("line " + std::to_string(i) + ": " + testing::PrintToString(alone[i].text));
+      EXPECT_EQ(plainFirst[i].text, alone[i].text);
+      EXPECT_EQ(plainFirst[i].nul, alone[i].nul);
+      EXPECT_EQ(plainFirst[i].control, alone[i].control);
+      EXPECT_EQ(plainFirst[i].watchedA, alone[i].watchedA);
+      EXPECT_EQ(plainFirst[i].watchedB, alone[i].watchedB);
+    }
+    if (large) {
+      EXPECT_GT(taken, 1000u);
+    }
+    takenInAll += taken;
+  }
+  // The comparison means something only when the plain path took lines.
+  EXPECT_GT(takenInAll, 10000u);
+}
+
+// A plain line is taken whole with its line end within 132 characters; a
+// line of 132 characters before its LF is left to ReadLine, which hands out
+// the characters and the LF apart. Taken or not, the lines read the same.
+// Each case follows a first line, which ReadLine takes: only then does the
+// reader hold a block that TakePlainLine can take lines from.
+TEST_F(DosTextTest, PlainLineOfMoreThanTheLimitIsLeftToReadLine) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+    size_t taken;
+  };
+  const std::string a131(131, 'a'), a132(132, 'a');
+  const Case cases[] = {
+      {a131 + "\n", {a131 + "\n"}, 1},     {a131 + "\r\n", {a131 + "\n"}, 1},
+      {a132 + "\n", {a132, "\n"}, 1},  // the LF alone is a plain line
+      {a132 + "\r\n", {a132, "\n"}, 1},    {a132, {a132}, 0},
+      {"ab^c\r\n", {"ab^c\n"}, 1},         {"ab*c\n", {"ab*c\n"}, 0},
+      {"lone\rcr\n", {"lone\rcr\n"}, 0},   {"no end", {"no end"}, 0},
+      {"cr at end\r", {"cr at end\r"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    WriteFileBytes(dir_ + "/f", "first\r\n" + c.bytes);
+    size_t taken;
+    const std::vector<Line> lines = Lines(true, &taken);
+    std::vector<std::string> texts;
+    for (const Line& line : lines) texts.push_back(line.text);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "first\n");
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), c.lines);
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(lines, Lines(false));
+  }
 }
 
 #ifndef _WIN32
