@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,96 @@ TEST_F(PrinterTest, LineGoesOutAsItsTextDoesByteByByte) {
     EmitBodyBytes(line->text, line->bytes);
     EXPECT_EQ(Written().substr(before + asStored.size()), asStored);
     StartOver();
+  }
+}
+
+// A body line added left-justified behind an empty current line, with a
+// left margin of 0 to 16, is stored and justified in one copy. It must give
+// what appending, justifying and starting a new line give one after the
+// other (a margin of 17 takes that way in both): the same lines, bytes,
+// cut bytes, and output. The controls hint alone may differ (the general
+// way notes the codes of bytes that the justification then drops), so the
+// lines are compared as they go out.
+TEST_F(PrinterTest, BodyLineJustifiedInOneCopyAsAppendedThenJustified) {
+  struct Result {
+    std::string lines;  // each line's fields and text, as bytes
+    int16_t count;
+    uint64_t cut;
+    std::string output;
+  };
+  // What the body holds, and what EmitBodyNode writes for it (taken from
+  // the output block and then forgotten, from the same functions switched
+  // on and the same line of the page each time).
+  const auto Body = [](uint64_t cutBefore) {
+    Result result{"", printerState.bodyCount, printerState.textBytesCut - cutBefore, ""};
+    LineNode *last, *line;
+    AreaGet(AREA_BODY, &last, &line);
+    for (; line != nullptr; line = line->next) {
+      result.lines += std::to_string(line->length) + " " + std::to_string(line->bytes) +
+                      (line->markerEnds ? " marker " : " ") +
+                      (line->text == nullptr ? "<null>" : std::string(line->text, line->bytes)) +
+                      "|";
+    }
+    uint8_t attributes[sizeof printerState.attributeOn];
+    std::memcpy(attributes, printerState.attributeOn, sizeof attributes);
+    const int16_t printed = printerState.printedLines;
+    const size_t fill = outputFill;
+    EmitBodyNodes();
+    result.output.assign(reinterpret_cast<const char*>(outputBlock) + fill, outputFill - fill);
+    outputFill = fill;
+    printerState.printedLines = printed;
+    std::memcpy(printerState.attributeOn, attributes, sizeof attributes);
+    return result;
+  };
+  const auto InOneCopy = [&](const std::string& text) {
+    BodyClear();
+    AreaNewLine(AREA_BODY, AT_END);
+    const uint64_t cutBefore = printerState.textBytesCut;
+    AreaAppendJustified(AREA_BODY, text.data(), text.size(), JustifyLeft);
+    return Body(cutBefore);
+  };
+  const auto OneAfterTheOther = [&](const std::string& text) {
+    BodyClear();
+    AreaNewLine(AREA_BODY, AT_END);
+    const uint64_t cutBefore = printerState.textBytesCut;
+    AreaAppendBytes(AREA_BODY, text.data(), text.size());
+    AreaJustify(AREA_BODY, JustifyLeft);
+    AreaNewLine(AREA_BODY, AT_END);
+    return Body(cutBefore);
+  };
+
+  OpenProgramFrame(".prn");
+  std::mt19937 random(3);
+  const char codes[] = {'\x02', '\x15', '\t', '\n'};
+  for (const int16_t width : {0, 1, 5, 10, 70, 131}) {
+    for (const int16_t margin : {0, 1, 5, 8, 16, 17}) {
+      PrinterSetLayout('R', width);
+      PrinterSetLayout('L', margin);
+      for (size_t n = 0; n <= 140; ++n) {
+        for (int round = 0; round < 4; ++round) {
+          std::string text(n, ' ');
+          for (char& c : text) {
+            const unsigned draw = random() % 16;
+            c = draw < 13 ? static_cast<char>('a' + random() % 26) : codes[random() % 3];
+          }
+          // Every other text ends its line; now and then a line feed stands
+          // inside one.
+          if (round % 2 == 1 && n != 0) text.back() = '\n';
+          if (round == 2 && n > 1) text[random() % (n - 1)] = codes[3];
+          SCOPED_TRACE("width " + std::to_string(width) + ", margin " + std::to_string(margin) +
+                       ", text " + testing::PrintToString(text));
+          // Each way in turn first, so that either takes lines kept from the
+          // other.
+          const Result expected = round < 2 ? OneAfterTheOther(text) : Result{};
+          const Result oneCopy = InOneCopy(text);
+          const Result general = round < 2 ? expected : OneAfterTheOther(text);
+          EXPECT_EQ(oneCopy.lines, general.lines);
+          EXPECT_EQ(oneCopy.count, general.count);
+          EXPECT_EQ(oneCopy.cut, general.cut);
+          EXPECT_EQ(oneCopy.output, general.output);
+        }
+      }
+    }
   }
 }
 
