@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/run_state.h"
 #include "app/topic_index.h"
+#include "app/warnings.h"
 #include "documenter_fixture.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 const std::string kMargin(5, ' ');
 const std::string kBlank = kMargin + "\n|";  // a blank body line's text
@@ -163,6 +167,103 @@ TEST_F(ScannerTest, ALoneCrStaysInTheLine) {
   SetState(IN_TOPIC);
   Scan("a\rb\r\n");
   EXPECT_EQ(AreaTexts(AREA_BODY), kMargin + "a\rb\n|<null>|");
+}
+
+// A random help file: topics, page marks and topic ends, markers and
+// carets inside lines, control codes, NUL, lone CR, the three line ends,
+// lines of 0 to 200 characters (most of them plain), text before the first
+// topic and between topics, now and then a Ctrl-Z.
+std::string RandomHelpFile(std::mt19937& random) {
+  const auto Pick = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+  const auto Letters = [&](size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += Pick(6) == 0 ? ' ' : static_cast<char>('a' + Pick(26));
+    return text;
+  };
+  const std::string oddPieces[] = {"^",    "^^",   "*",    "*B3,X", "*P",  "*E", "*b",
+                                   "\x02", "\x15", "\x1B", "\r",    "\0"s, "\t", "*B"};
+  std::string bytes;
+  const unsigned lines = Pick(150);
+  for (unsigned line = 0; line < lines; ++line) {
+    const unsigned kind = Pick(100);
+    if (kind < 6) {
+      bytes += "*B" + std::to_string(Pick(20000)) + "," + Letters(Pick(40));
+    } else if (kind < 8) {
+      bytes += "*P";
+    } else if (kind < 12) {
+      bytes += "*E";
+    } else if (kind < 14) {
+      // At the limits of a piece and of the line width.
+      bytes += std::string(130 + Pick(4), 'w');
+    } else {
+      const size_t length = Pick(4) == 0 ? Pick(201) : Pick(80);
+      std::string text = Letters(length);
+      // Most lines are plain; the others hold a marker, a caret or a code.
+      if (Pick(3) == 0) {
+        for (unsigned odd = 1 + Pick(3); odd > 0; --odd) {
+          const std::string& piece = oddPieces[Pick(std::size(oddPieces))];
+          text.insert(Pick(static_cast<unsigned>(text.size()) + 1), piece);
+        }
+      } else if (Pick(4) == 0) {
+        text.insert(Pick(static_cast<unsigned>(text.size()) + 1), "^");
+      }
+      bytes += text;
+    }
+    if (line + 1 == lines && Pick(3) == 0) break;  // the last line without its end
+    const unsigned end = Pick(10);
+    bytes += end < 5 ? "\r\n" : end < 9 ? "\n" : "\r\r\n";
+    if (Pick(400) == 0) bytes += "\x1A";
+  }
+  return bytes;
+}
+
+// With plainLinesTaken false, every line goes through ClassifyLine's path;
+// taking plain lines straight from the reader's block must change nothing:
+// the same manual, body, include file and warnings.
+TEST_F(ScannerTest, PlainLinesTakenAsClassifyLineTakesThem) {
+  struct Outcome {
+    std::string manual, body, include, warnings;
+    uint64_t warningCount;
+  };
+  // Taking plain lines is back on however the test ends.
+  struct Restore {
+    ~Restore() { plainLinesTaken = true; }
+  } restore;
+  const auto ScanWith = [&](const std::string& bytes, bool plain) {
+    // The state at start, as SetUp makes it.
+    StartOver();
+    RunStateReset();
+    OpenProgramFrame();
+    CreateInclude();
+    WarningsStart("help.asc", false);
+    plainLinesTaken = plain;
+    testing::internal::CaptureStderr();
+    Scan(bytes);
+    WarningsFinish();
+    Outcome outcome;
+    outcome.warnings = testing::internal::GetCapturedStderr();
+    outcome.warningCount = WarningCount();
+    outcome.body = AreaTexts(AREA_BODY);
+    PagePrint();
+    outcome.manual = Written();
+    runContext.includeFile.Close();
+    outcome.include = ReadFileBytes(runContext.includeName);
+    plainLinesTaken = true;
+    return outcome;
+  };
+  std::mt19937 random(11);
+  for (int file = 0; file < 200; ++file) {
+    const std::string bytes = RandomHelpFile(random);
+    SCOPED_TRACE("file " + std::to_string(file) + ": " + testing::PrintToString(bytes));
+    const Outcome classified = ScanWith(bytes, false);
+    const Outcome plain = ScanWith(bytes, true);
+    EXPECT_EQ(plain.manual, classified.manual)
+        << DescribeDifference(classified.manual, plain.manual);
+    EXPECT_EQ(plain.body, classified.body);
+    EXPECT_EQ(plain.include, classified.include);
+    EXPECT_EQ(plain.warnings, classified.warnings);
+    EXPECT_EQ(plain.warningCount, classified.warningCount);
+  }
 }
 
 }  // namespace
