@@ -424,7 +424,7 @@ void BlankCaretsIn(char* text, size_t n) {
 void InsertBreak(int kind) {
   if (kind == BREAK_TOPIC_END) {
     BodyNewLines(2);
-    AreaAddLine(AREA_BODY, separatorRule.c_str());
+    BodyAddPlainLine(separatorRule.data(), separatorRule.size(), '\0');
     BodyNewLines(2);
   } else if (kind == BREAK_PAGE_MARK) {
     BodyNewLines(3);

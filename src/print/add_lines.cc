@@ -60,11 +60,13 @@ void AreaAddLineCentred(int area, const char* text) {
 
 void BodyNewLines(int16_t count) {
   for (int16_t i = 0; i < count; ++i) {
-    AreaAddLineBytes(AREA_BODY, BLANK_LINE_TEXT, sizeof BLANK_LINE_TEXT - 1);
+    BodyAddPlainLine(BLANK_LINE_TEXT, sizeof BLANK_LINE_TEXT - 1, '\0');
   }
 }
 
 uint16_t BodyColumn() {
+  // Plain lines are followed by an empty current line.
+  if (AreaPlainLineCount() != 0) return 0;
   LineNode *last, *first;
   AreaGet(AREA_BODY, &last, &first);
   return last != nullptr ? last->length : 0;

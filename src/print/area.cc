@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/byte_scan.h"
 #include "print/print_fail.h"
@@ -19,7 +20,9 @@ struct AreaSlot {
   int16_t* count;
 };
 
-AreaSlot SlotOf(int area) {
+// The slot as it stands: the body's plain lines (below) are not lines of
+// its list.
+AreaSlot RawSlotOf(int area) {
   AreaTable* table = printerState.areas;
   if (table == nullptr) return {nullptr, nullptr};
   switch (area) {
@@ -32,6 +35,36 @@ AreaSlot SlotOf(int area) {
     default:
       return {nullptr, nullptr};
   }
+}
+
+// The body's plain lines. Most body lines are plain (no control code but a
+// final LF) and are added left-justified behind an empty current line.
+// They are kept as the bytes they are written as, one after another in one
+// block with CR LF after each, and a record each; an empty current line
+// follows them. The count of the body includes them. Any other operation on
+// the body first turns them into lines of its list (PlainLinesToList), so
+// that the list reads as if they had been lines all along; page printing
+// writes them from the block.
+struct PlainLine {
+  uint32_t at;       // where its bytes begin in plainBytes
+  uint16_t written;  // bytes before its CR LF (the margin included)
+  uint16_t length;   // LineNode::length
+  bool text;         // false for an empty line
+  bool lineFeed;     // its text ends with an LF, which is not written
+  bool markerEnds;   // LineNode::markerEnds
+};
+std::vector<PlainLine> plainLines;
+// The written bytes: plainSize of them in a block of plainCapacity.
+char* plainBytes = nullptr;
+size_t plainSize = 0;
+size_t plainCapacity = 0;
+
+void PlainLinesToList();
+
+// The slot of an area, the body's plain lines made lines of its list.
+AreaSlot SlotOf(int area) {
+  if (area == AREA_BODY && !plainLines.empty()) PlainLinesToList();
+  return RawSlotOf(area);
 }
 
 AreaAnchor* AnchorOf(int area) {
@@ -137,8 +170,9 @@ void StoreLeftJustified(LineNode* line, const char* text, size_t n, char asBlank
     }
     line->controls = false;
   } else {
-    // A line feed at the end of the text is not a control code.
-    const bool lineEnd = copied != 0 && text[copied - 1] == '\n';
+    // A line feed at the end of the stored text is not a control code; one
+    // that the truncation marker follows is.
+    const bool lineEnd = copied != 0 && copied == kept && text[copied - 1] == '\n';
     line->controls = CopyNotingControl(at, text, lineEnd ? copied - 1 : copied);
     if (lineEnd) at[copied - 1] = '\n';
   }
@@ -233,7 +267,12 @@ void AreaNewLine(int area, int position) {
 }
 
 void AreaClear(int area) {
-  AreaAnchor* anchor = AnchorOf(area);
+  AreaAnchor* anchor = RawSlotOf(area).anchor;
+  if (anchor != nullptr && area == AREA_BODY && !plainLines.empty()) {
+    plainLines.clear();
+    plainSize = 0;
+    printerState.bodyCount = 0;
+  }
   if (anchor == nullptr || anchor->first == nullptr) return;
   // The whole list goes onto the kept lines at once; a line is emptied
   // when it is taken again.
@@ -252,6 +291,10 @@ void AreaPoolRelease() {
   std::free(justifyBuffer);
   justifyBuffer = nullptr;
   justifyCapacity = 0;
+  std::vector<PlainLine>().swap(plainLines);
+  std::free(plainBytes);
+  plainBytes = nullptr;
+  plainSize = plainCapacity = 0;
 }
 
 void AreaAppendText(int area, const char* text) {
@@ -329,9 +372,157 @@ void AreaAppendJustified(int area, const char* text, size_t n, JustifyFn routine
   if (slot.anchor != nullptr) AppendJustifiedIn<false>(slot, text, n, routine, '\0');
 }
 
+namespace {
+
+// Room for size more written bytes behind the others.
+char* PlainRoom(size_t size) {
+  if (plainCapacity - plainSize < size) {
+    size_t capacity = plainCapacity != 0 ? plainCapacity : 8192;
+    while (capacity - plainSize < size) capacity *= 2;
+    plainBytes = static_cast<char*>(PrinterRealloc(plainBytes, capacity));
+    plainCapacity = capacity;
+  }
+  return plainBytes + plainSize;
+}
+
+// The line StoreLeftJustified would make of the text, as a plain line.
+void PlainLineAdd(const char* text, size_t n, char asBlank) {
+  const uint16_t width = LineWidth();
+  const auto margin = static_cast<uint16_t>(printerState.leftMargin);
+  const size_t room = width > margin ? width - margin : 0;  // what JustifyLeft keeps
+  const bool cut = n > width;
+  size_t kept, copied;
+  if (!cut) {
+    kept = copied = n < room ? n : room;
+    printerState.textBytesCut += n - kept;
+  } else {
+    // The first width - 1 bytes and the marker, as StoreCut stores them.
+    const size_t textKept = width == 0 ? 0 : width - 1u;
+    const size_t stored = textKept + 1;
+    kept = stored < room ? stored : room;
+    copied = kept < textKept ? kept : textKept;
+    printerState.textBytesCut += (n - textKept) + (stored - kept) - (kept < stored ? 1 : 0);
+  }
+  // The margin, the text, the marker and CR LF; the LF that may end the text
+  // is not written. Sixteen blanks go in at once; the text covers the ones
+  // past the margin.
+  char* out = PlainRoom((margin > 16 ? margin : 16) + kept + 2);
+  if (margin <= 16) {
+    std::memcpy(out, "                ", 16);
+  } else {
+    std::memset(out, ' ', margin);
+  }
+  if (asBlank != '\0') {
+    CopyReplacingByte(out + margin, text, copied, asBlank, ' ');
+  } else {
+    std::memcpy(out + margin, text, copied);
+  }
+  if (kept > copied) out[margin + copied] = TRUNCATION_MARKER;
+  const bool lineFeed = kept != 0 && out[margin + kept - 1] == '\n';
+  const size_t written = margin + kept - (lineFeed ? 1 : 0);
+  out[written] = '\r';
+  out[written + 1] = '\n';
+  plainLines.push_back({static_cast<uint32_t>(plainSize), static_cast<uint16_t>(written),
+                        static_cast<uint16_t>(cut ? width : n), true, lineFeed, cut});
+  plainSize += written + 2;
+}
+
+// An empty line among the plain lines.
+void PlainEmptyLineAdd() {
+  char* out = PlainRoom(2);
+  out[0] = '\r';
+  out[1] = '\n';
+  plainLines.push_back({static_cast<uint32_t>(plainSize), 0, 0, false, false, false});
+  plainSize += 2;
+}
+
+void PlainLinesToList() {
+  const AreaSlot slot = RawSlotOf(AREA_BODY);
+  // The lines are counted already, their empty current line too.
+  const int16_t count = *slot.count;
+  for (const PlainLine& plain : plainLines) {
+    NewLineIn(slot, AT_END);
+    if (!plain.text) continue;
+    LineNode* line = slot.anchor->last;
+    const size_t bytes = plain.written + (plain.lineFeed ? 1u : 0u);
+    Reserve(line, bytes + 1);
+    line->text = line->storage + HEADROOM;
+    std::memcpy(line->text, plainBytes + plain.at, plain.written);
+    if (plain.lineFeed) line->text[plain.written] = '\n';
+    line->text[bytes] = '\0';
+    line->length = plain.length;
+    line->bytes = static_cast<uint16_t>(bytes);
+    line->markerEnds = plain.markerEnds;
+  }
+  NewLineIn(slot, AT_END);
+  *slot.count = count;
+  plainLines.clear();
+  plainSize = 0;
+}
+
+}  // namespace
+
 void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank) {
-  const AreaSlot slot = SlotOf(area);
-  if (slot.anchor != nullptr) AppendJustifiedIn<true>(slot, text, n, JustifyLeft, asBlank);
+  const AreaSlot slot = RawSlotOf(area);
+  if (slot.anchor == nullptr) return;
+  const LineNode* last = slot.anchor->last;
+  // Behind an empty current line: a plain line of the body.
+  if (area == AREA_BODY && n != 0 &&
+      (!plainLines.empty() || last == nullptr || last->text == nullptr) &&
+      printerState.leftMargin >= 0) {
+    if (plainLines.empty()) {
+      if (last == nullptr) {
+        // AppendIn makes the line that takes the text, with no empty one
+        // in front, however long the text.
+        PlainLineAdd(text, n, asBlank);
+        *slot.count = static_cast<int16_t>(*slot.count + 2);
+        return;
+      }
+      // The empty current line of the list becomes the plain lines'.
+      LineNode* empty = slot.anchor->last;
+      slot.anchor->last = empty->prev;
+      if (empty->prev == nullptr) {
+        slot.anchor->first = nullptr;
+      } else {
+        empty->prev->next = nullptr;
+      }
+      empty->next = freeLines;
+      freeLines = empty;
+    }
+    // AppendIn's rule for an empty current line: it stays, and the text goes
+    // onto a new line.
+    if (static_cast<uint16_t>(n) >= LineWidth()) {
+      PlainEmptyLineAdd();
+      ++*slot.count;
+    }
+    PlainLineAdd(text, n, asBlank);
+    ++*slot.count;
+    return;
+  }
+  AppendJustifiedIn<true>(SlotOf(area), text, n, JustifyLeft, asBlank);
+}
+
+const char* AreaPlainBytes(size_t* size) {
+  *size = plainSize;
+  return plainBytes;
+}
+
+size_t AreaPlainLineCount() {
+  return plainLines.empty() ? 0 : plainLines.size() + 1;
+}
+
+const char* AreaPlainLine(size_t i, size_t* written) {
+  if (i >= plainLines.size()) {
+    *written = 0;
+    return nullptr;
+  }
+  *written = plainLines[i].written;
+  return plainBytes + plainLines[i].at;
+}
+
+const LineNode* AreaFirstListLine(int area) {
+  const AreaAnchor* anchor = RawSlotOf(area).anchor;
+  return anchor != nullptr ? anchor->first : nullptr;
 }
 
 void AreaInsertLine(int area, const char* text) {

@@ -70,8 +70,20 @@ void AreaJustify(int area, JustifyFn routine);
 void AreaAppendJustified(int area, const char* text, size_t n, JustifyFn routine);
 // AreaAppendJustified with JustifyLeft, of a text that holds no byte below
 // 0x20 but a final LF; its bytes asBlank (none when NUL) are stored as
-// blanks.
+// blanks. Behind an empty current line of the body, the line is kept as a
+// plain line: the bytes it is written as, and its record. Every other
+// operation on the body first makes its plain lines lines of its list.
 void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank);
+
+// For page printing, which writes the body's lines without making its plain
+// lines lines of its list: the list's first line; the plain lines' count
+// (their empty current line included: 0 when there are none) and bytes,
+// each line's written bytes followed by CR LF; the written bytes of plain
+// line i, without its CR LF (none for the empty current line).
+const LineNode* AreaFirstListLine(int area);
+size_t AreaPlainLineCount();
+const char* AreaPlainBytes(size_t* size);
+const char* AreaPlainLine(size_t i, size_t* written);
 
 char* JustifyLeft(uint16_t width, const char* source, char* destination);
 char* JustifyRight(uint16_t width, const char* source, char* destination);

@@ -77,9 +77,30 @@ void EmitBodyLineEnds(int16_t n) {
 }
 
 void EmitBodyNodes() {
-  LineNode *last, *line;
-  AreaGet(AREA_BODY, &last, &line);
-  for (; line != nullptr; line = line->next) EmitBodyNode(line);
+  for (const LineNode* line = AreaFirstListLine(AREA_BODY); line != nullptr; line = line->next) {
+    EmitBodyNode(line);
+  }
+  // The plain lines, which follow the list, as EmitBodyNode writes them:
+  // all at once when none of them is the page's pageLength-th line.
+  const size_t lines = AreaPlainLineCount();
+  if (lines == 0) return;
+  PrinterState& s = printerState;
+  const int64_t before = s.printedLines;
+  const auto written = static_cast<int64_t>(lines - 1);
+  if (before >= s.pageLength || before + written < s.pageLength) {
+    size_t size;
+    const char* bytes = AreaPlainBytes(&size);
+    OutputBytes(bytes, size);
+    s.printedLines = static_cast<int16_t>(before + written);
+  } else {
+    for (size_t i = 0; i + 1 < lines; ++i) {
+      size_t size;
+      const char* bytes = AreaPlainLine(i, &size);
+      if (size != 0) OutputBytes(bytes, size);
+      BodyLineEnd();
+    }
+  }
+  BodyLineEnd();  // the empty current line
 }
 
 void EmitBodyBytes(const char* text, size_t n) {
