@@ -277,7 +277,8 @@ bool AddTogether(const char* text, size_t n) {
   return true;
 }
 
-// The title: the name, two blanks and the help number in parentheses.
+// The title: the name, two blanks and the help number in parentheses; then
+// its line end.
 void AddTitle(const char* name, int16_t helpNumber) {
   char text[ROW_TEXT_SIZE];
   const size_t nameLength = std::strlen(name);
@@ -288,15 +289,20 @@ void AddTitle(const char* name, int16_t helpNumber) {
   p += std::strlen(FormatNumberField(helpNumber, NUMBER_FIELD, ' ', p));
   *p++ = ')';
   *p = '\0';
-  if (AddTogether(text, static_cast<size_t>(p - text))) return;
-  AreaAddText(AREA_BODY, name);
-  AreaAddText(AREA_BODY, "  (");
-  AddNumberField(helpNumber);
-  AreaAddText(AREA_BODY, ")");
+  const auto n = static_cast<size_t>(p - text);
+  AreaMakeRoom(AREA_BODY);
+  if (BodyAddEndedText(text, n)) return;
+  if (!AddTogether(text, n)) {
+    AreaAddText(AREA_BODY, name);
+    AreaAddText(AREA_BODY, "  (");
+    AddNumberField(helpNumber);
+    AreaAddText(AREA_BODY, ")");
+  }
+  BodyNewLines(1);
 }
 
 // An index row: the name, its page from column 40, its help number from
-// column 50 (the blanks only where the text is shorter).
+// column 50 (the blanks only where the text is shorter); then its line end.
 void AddIndexRow(const TopicEntry* entry) {
   char text[ROW_TEXT_SIZE];
   size_t n = std::strlen(entry->name);
@@ -309,12 +315,16 @@ void AddIndexRow(const TopicEntry* entry) {
   padTo(INDEX_HELP_COLUMN);
   n += std::strlen(FormatNumberField(entry->helpNumber, NUMBER_FIELD, ' ', text + n));
   text[n] = '\0';
-  if (BodyColumn() == 0 && AddTogether(text, n)) return;
-  AreaAddText(AREA_BODY, entry->name);
-  BodyTabTo(INDEX_PAGE_COLUMN);
-  AddNumberField(entry->page);
-  BodyTabTo(INDEX_HELP_COLUMN);
-  AddNumberField(entry->helpNumber);
+  AreaMakeRoom(AREA_BODY);
+  if (BodyAddEndedText(text, n)) return;
+  if (BodyColumn() != 0 || !AddTogether(text, n)) {
+    AreaAddText(AREA_BODY, entry->name);
+    BodyTabTo(INDEX_PAGE_COLUMN);
+    AddNumberField(entry->page);
+    BodyTabTo(INDEX_HELP_COLUMN);
+    AddNumberField(entry->helpNumber);
+  }
+  BodyNewLines(1);
 }
 
 void AddIndexHeader() {
@@ -365,7 +375,7 @@ void TopicBegin(const char* line) {
   // then one empty line.
   if (htmlPage == nullptr) {
     AddTitle(name, helpNumber);
-    BodyNewLines(2);
+    BodyNewLines(1);
   }
 
   // The identifier line. Blanks becoming underscores is the rule; any
@@ -460,7 +470,6 @@ void IndexPrint() {
 
   for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
     AddIndexRow(entry);
-    BodyNewLines(1);
   }
   PagePrint();
 }

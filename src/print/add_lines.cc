@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/byte_scan.h"
 #include "print/area.h"
 #include "print/page.h"
 #include "print/printer_state.h"
@@ -62,6 +63,24 @@ void BodyNewLines(int16_t count) {
   for (int16_t i = 0; i < count; ++i) {
     BodyAddPlainLine(BLANK_LINE_TEXT, sizeof BLANK_LINE_TEXT - 1, '\0');
   }
+}
+
+bool BodyAddEndedText(const char* text, size_t n) {
+  const PrinterState& s = printerState;
+  // Appended behind an empty current line, the text and then the line feed
+  // both stay on that line (n + 1 is below the line width), and the line
+  // feed's room check prints no page: the text added no line, or the only
+  // one of a body that holds more.
+  char line[256];
+  if (n == 0 || n + 1 >= sizeof line || n + 1 >= static_cast<uint16_t>(s.lineWidth) ||
+      static_cast<uint16_t>(s.bodyCapacity) <= 1 || BodyColumn() != 0 ||
+      FindControlByte(reinterpret_cast<const unsigned char*>(text), n) != n) {
+    return false;
+  }
+  std::memcpy(line, text, n);
+  line[n] = '\n';
+  BodyAddPlainLine(line, n + 1, '\0');
+  return true;
 }
 
 uint16_t BodyColumn() {

@@ -17,5 +17,10 @@ void BodyAddPlainLine(const char* text, size_t n, char asBlank);
 void AreaAddLineRight(int area, const char* text);
 void AreaAddLineCentred(int area, const char* text);
 void BodyNewLines(int16_t count);
+// What AreaAddText(AREA_BODY, ...) of the n bytes of text behind an empty
+// current line and then BodyNewLines(1) add, when that is one plain line:
+// the text holds no control code and fits the line with its line feed.
+// Returns false, adding nothing, otherwise.
+bool BodyAddEndedText(const char* text, size_t n);
 uint16_t BodyColumn();
 void BodyTabTo(uint16_t column);
