@@ -231,6 +231,7 @@ void NewLineIn(AreaSlot slot, int position) {
     line->length = 0;
     line->text = nullptr;
     line->next = nullptr;
+    line->prev = nullptr;
     line->markerEnds = false;
     line->bytes = 0;
     line->controls = false;
