@@ -471,33 +471,34 @@ void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank) {
   if (area == AREA_BODY && n != 0 &&
       (!plainLines.empty() || last == nullptr || last->text == nullptr) &&
       printerState.leftMargin >= 0) {
-    if (plainLines.empty()) {
-      if (last == nullptr) {
-        // AppendIn makes the line that takes the text, with no empty one
-        // in front, however long the text.
-        PlainLineAdd(text, n, asBlank);
-        *slot.count = static_cast<int16_t>(*slot.count + 2);
-        return;
+    // The text's line and the new empty current line behind it.
+    int added = 1;
+    if (!plainLines.empty() || last != nullptr) {
+      if (plainLines.empty()) {
+        // The empty current line of the list becomes the plain lines'.
+        LineNode* empty = slot.anchor->last;
+        slot.anchor->last = empty->prev;
+        if (empty->prev == nullptr) {
+          slot.anchor->first = nullptr;
+        } else {
+          empty->prev->next = nullptr;
+        }
+        empty->next = freeLines;
+        freeLines = empty;
       }
-      // The empty current line of the list becomes the plain lines'.
-      LineNode* empty = slot.anchor->last;
-      slot.anchor->last = empty->prev;
-      if (empty->prev == nullptr) {
-        slot.anchor->first = nullptr;
-      } else {
-        empty->prev->next = nullptr;
+      // AppendIn's rule for an empty current line: it stays, and the text
+      // goes onto a new line.
+      if (static_cast<uint16_t>(n) >= LineWidth()) {
+        PlainEmptyLineAdd();
+        ++added;
       }
-      empty->next = freeLines;
-      freeLines = empty;
-    }
-    // AppendIn's rule for an empty current line: it stays, and the text goes
-    // onto a new line.
-    if (static_cast<uint16_t>(n) >= LineWidth()) {
-      PlainEmptyLineAdd();
-      ++*slot.count;
+    } else {
+      // An empty body: AppendIn makes the line that takes the text, with
+      // no empty one in front, however long the text.
+      ++added;
     }
     PlainLineAdd(text, n, asBlank);
-    ++*slot.count;
+    *slot.count = static_cast<int16_t>(*slot.count + added);
     return;
   }
   AppendJustifiedIn<true>(SlotOf(area), text, n, JustifyLeft, asBlank);
