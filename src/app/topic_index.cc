@@ -161,8 +161,10 @@ bool IdentifierOf(const char* name, char* identifier, uint64_t* hash) {
   return changed;
 }
 
-// The help file's line of the first topic of each help number (0: none).
+// The help file's line of the first topic of each help number (0: none);
+// numberLinesSet: some line is set.
 uint64_t numberLines[1 << 16];
+bool numberLinesSet = false;
 
 // The first topic of each identifier: an open-addressing table of hashes,
 // each with its topic's entry, whose name gives the identifier back when two
@@ -219,7 +221,8 @@ void IdentifierSlotsGrow() {
 // The tables of what earlier topics have, emptied and their memory given
 // back (at the end of the scan, before the index is sorted).
 void RepeatsForget() {
-  std::memset(numberLines, 0, sizeof numberLines);
+  if (numberLinesSet) std::memset(numberLines, 0, sizeof numberLines);
+  numberLinesSet = false;
   std::vector<IdentifierSlot>().swap(identifierSlots);
   identifierCount = 0;
 }
@@ -248,6 +251,7 @@ void CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint
     });
   } else {
     first = line;
+    numberLinesSet = true;
   }
 }
 

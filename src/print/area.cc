@@ -393,15 +393,22 @@ void PlainLineAdd(const char* text, size_t n, char asBlank) {
   const size_t room = width > margin ? width - margin : 0;  // what JustifyLeft keeps
   const bool cut = n > width;
   size_t kept, copied;
+  bool lineFeed = false;  // the text ends with an LF that is kept (it is not written)
+  bool marker = false;
   if (!cut) {
     kept = copied = n < room ? n : room;
     printerState.textBytesCut += n - kept;
+    if (kept == n && text[n - 1] == '\n') {
+      lineFeed = true;
+      --copied;
+    }
   } else {
     // The first width - 1 bytes and the marker, as StoreCut stores them.
     const size_t textKept = width == 0 ? 0 : width - 1u;
     const size_t stored = textKept + 1;
     kept = stored < room ? stored : room;
     copied = kept < textKept ? kept : textKept;
+    marker = kept > copied;
     printerState.textBytesCut += (n - textKept) + (stored - kept) - (kept < stored ? 1 : 0);
   }
   // The margin, the text, the marker and CR LF; the LF that may end the text
@@ -418,9 +425,8 @@ void PlainLineAdd(const char* text, size_t n, char asBlank) {
   } else {
     std::memcpy(out + margin, text, copied);
   }
-  if (kept > copied) out[margin + copied] = TRUNCATION_MARKER;
-  const bool lineFeed = kept != 0 && out[margin + kept - 1] == '\n';
-  const size_t written = margin + kept - (lineFeed ? 1 : 0);
+  if (marker) out[margin + copied] = TRUNCATION_MARKER;
+  const size_t written = margin + copied + (marker ? 1 : 0);
   out[written] = '\r';
   out[written + 1] = '\n';
   plainLines.push_back({static_cast<uint32_t>(plainSize), static_cast<uint16_t>(written),
