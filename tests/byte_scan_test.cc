@@ -106,6 +106,22 @@ TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
         for (char& c : expected) {
           if (c == '^') c = ' ';
         }
+        using CopyReplacing = void (*)(char*, const char*, size_t, char, char);
+        std::vector<std::pair<const char*, CopyReplacing>> replacings = {
+            {"CopyReplacingByte", CopyReplacingByte},
+            {"CopyReplacingByteNarrow", CopyReplacingByteNarrow}};
+#if defined(BYTE_SCAN_WIDE)
+        // The wide form takes runs of a block or more.
+        if (byteScanWide && n >= 32) {
+          replacings.emplace_back("CopyReplacingByteWide", CopyReplacingByteWide);
+        }
+#endif
+        for (const auto& [name, copyReplacing] : replacings) {
+          SCOPED_TRACE(name);
+          std::vector<char> copy(n, '\0');
+          copyReplacing(copy.data(), p, n, '^', ' ');
+          EXPECT_EQ(std::string(copy.data(), n), expected);
+        }
         ReplaceByte(run.data(), n, '^', ' ');
         EXPECT_EQ(std::string(run.data(), n), expected);
       }

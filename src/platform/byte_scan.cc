@@ -58,4 +58,20 @@ const bool byteScanWide = __builtin_cpu_supports("avx2");
   *sawB |= _mm256_movemask_epi8(seenB) != 0;
   return i + FindControlOrStopNotingNarrow(p + i, n - i, stop, b, sawB);
 }
+
+[[gnu::target("avx2")]] void CopyReplacingByteWide(char* dst, const char* src, size_t n, char from,
+                                                   char to) {
+  const __m256i vfrom = _mm256_set1_epi8(from);
+  const __m256i flip = _mm256_set1_epi8(static_cast<char>(from ^ to));
+  size_t i = 0;
+  for (;; i += 32) {
+    // The last block overlaps the one before: copying again changes nothing.
+    if (i + 32 > n) i = n - 32;
+    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    const __m256i hit = _mm256_cmpeq_epi8(block, vfrom);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        _mm256_xor_si256(block, _mm256_and_si256(hit, flip)));
+    if (i + 32 == n) return;
+  }
+}
 #endif

@@ -207,8 +207,9 @@ inline bool CopyNotingControl(char* dst, const char* src, size_t n) {
 }
 
 // Copies n bytes from src to dst (which do not overlap), every byte that
-// equals from as to.
-inline void CopyReplacingByte(char* dst, const char* src, size_t n, char from, char to) {
+// equals from as to. CopyReplacingByte takes the widest blocks the
+// processor has.
+inline void CopyReplacingByteNarrow(char* dst, const char* src, size_t n, char from, char to) {
   size_t i = 0;
 #if defined(__SSE2__)
   if (n >= 16) {
@@ -226,6 +227,18 @@ inline void CopyReplacingByte(char* dst, const char* src, size_t n, char from, c
   }
 #endif
   for (; i < n; ++i) dst[i] = src[i] == from ? to : src[i];
+}
+
+#if defined(BYTE_SCAN_WIDE)
+// CopyReplacingByteNarrow thirty-two bytes at a time.
+void CopyReplacingByteWide(char* dst, const char* src, size_t n, char from, char to);
+#endif
+
+inline void CopyReplacingByte(char* dst, const char* src, size_t n, char from, char to) {
+#if defined(BYTE_SCAN_WIDE)
+  if (byteScanWide && n >= 32) return CopyReplacingByteWide(dst, src, n, from, to);
+#endif
+  CopyReplacingByteNarrow(dst, src, n, from, to);
 }
 
 // Replaces every byte of p[0, n) that equals from by to.
