@@ -146,11 +146,8 @@ size_t LeftKept(uint16_t width, uint16_t margin, size_t textLength) {
 // What StoreCut or StoreCopy and then the left justification (JustifyIn
 // with JustifyLeft) make of an empty line, in one copy: the margin's
 // blanks and the stored text's first bytes that the justification keeps.
-// The margin is at most HEADROOM. PLAIN: the text holds no byte below 0x20
-// but a final LF, so it is copied without a look; its bytes asBlank (when
-// not NUL) are stored as blanks.
-template <bool PLAIN>
-void StoreLeftJustified(LineNode* line, const char* text, size_t n, char asBlank) {
+// The margin is at most HEADROOM.
+void StoreLeftJustified(LineNode* line, const char* text, size_t n) {
   const uint16_t width = LineWidth();
   const auto margin = static_cast<uint16_t>(printerState.leftMargin);
   const bool cut = n > width;
@@ -162,20 +159,11 @@ void StoreLeftJustified(LineNode* line, const char* text, size_t n, char asBlank
   if (line->capacity < HEADROOM + kept + 1) Reserve(line, kept + 1);
   char* at = line->storage + HEADROOM;
   const size_t copied = kept < textKept ? kept : textKept;
-  if (PLAIN) {
-    if (asBlank != '\0') {
-      CopyReplacingByte(at, text, copied, asBlank, ' ');
-    } else {
-      std::memcpy(at, text, copied);
-    }
-    line->controls = false;
-  } else {
-    // A line feed at the end of the stored text is not a control code; one
-    // that the truncation marker follows is.
-    const bool lineEnd = copied != 0 && copied == kept && text[copied - 1] == '\n';
-    line->controls = CopyNotingControl(at, text, lineEnd ? copied - 1 : copied);
-    if (lineEnd) at[copied - 1] = '\n';
-  }
+  // A line feed at the end of the stored text is not a control code; one
+  // that the truncation marker follows is.
+  const bool lineEnd = copied != 0 && copied == kept && text[copied - 1] == '\n';
+  line->controls = CopyNotingControl(at, text, lineEnd ? copied - 1 : copied);
+  if (lineEnd) at[copied - 1] = '\n';
   if (kept > copied) at[copied] = TRUNCATION_MARKER;
   at[kept] = '\0';
   std::memcpy(at - HEADROOM, "                ", HEADROOM);
@@ -347,18 +335,11 @@ bool StoredInOneCopy(AreaSlot slot, size_t n, JustifyFn routine) {
          printerState.leftMargin >= 0 && static_cast<size_t>(printerState.leftMargin) <= HEADROOM;
 }
 
-template <bool PLAIN>
-void AppendJustifiedIn(AreaSlot slot, const char* text, size_t n, JustifyFn routine, char asBlank) {
+void AppendJustifiedIn(AreaSlot slot, const char* text, size_t n, JustifyFn routine) {
   if (StoredInOneCopy(slot, n, routine)) {
     // AppendIn's rule for an empty current line.
     if (static_cast<uint16_t>(n) >= LineWidth()) NewLineIn(slot, AT_END);
-    StoreLeftJustified<PLAIN>(slot.anchor->last, text, n, asBlank);
-  } else if (asBlank != '\0') {
-    // The text with its bytes asBlank blank, as the general path stores it.
-    std::string blanked(text, n);
-    ReplaceByte(&blanked[0], n, asBlank, ' ');
-    AppendIn(slot, blanked.data(), n);
-    JustifyIn(slot, routine);
+    StoreLeftJustified(slot.anchor->last, text, n);
   } else {
     AppendIn(slot, text, n);
     JustifyIn(slot, routine);
@@ -370,7 +351,7 @@ void AppendJustifiedIn(AreaSlot slot, const char* text, size_t n, JustifyFn rout
 
 void AreaAppendJustified(int area, const char* text, size_t n, JustifyFn routine) {
   const AreaSlot slot = SlotOf(area);
-  if (slot.anchor != nullptr) AppendJustifiedIn<false>(slot, text, n, routine, '\0');
+  if (slot.anchor != nullptr) AppendJustifiedIn(slot, text, n, routine);
 }
 
 namespace {
@@ -507,7 +488,11 @@ void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank) {
     *slot.count = static_cast<int16_t>(*slot.count + added);
     return;
   }
-  AppendJustifiedIn<true>(SlotOf(area), text, n, JustifyLeft, asBlank);
+  // Anywhere else, as AreaAppendJustified stores it, the bytes asBlank blank.
+  if (asBlank == '\0') return AppendJustifiedIn(SlotOf(area), text, n, JustifyLeft);
+  std::string blanked(text, n);
+  ReplaceByte(&blanked[0], n, asBlank, ' ');
+  AppendJustifiedIn(SlotOf(area), blanked.data(), n, JustifyLeft);
 }
 
 const char* AreaPlainBytes(size_t* size) {
