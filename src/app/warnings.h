@@ -50,8 +50,13 @@ void WarningShow(uint64_t line, const std::string& text);
 // Warns about line; the text, made by words(), is only made when it is
 // shown, so that a help file with many alike costs little.
 template <typename Words>
-void Warn(uint64_t line, WarningKind kind, Words words) {
-  if (WarningCounted(line, kind)) WarningShow(line, words());
+[[gnu::noinline, gnu::cold]] void WarningShowWords(uint64_t line, const Words& words) {
+  WarningShow(line, words());
+}
+template <typename Words>
+void Warn(uint64_t line, WarningKind kind, const Words& words) {
+  // The words are put together out of line: most warnings are only counted.
+  if (WarningCounted(line, kind)) WarningShowWords(line, words);
 }
 
 // Ends the help file's warnings: says how many were not shown.

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/byte_scan.h"
 #include "print/print_fail.h"
@@ -53,7 +52,19 @@ struct PlainLine {
   bool lineFeed;     // its text ends with an LF, which is not written
   bool markerEnds;   // LineNode::markerEnds
 };
-std::vector<PlainLine> plainLines;
+// The records: plainLineCount of them, in a block with room for plainLineRoom.
+PlainLine* plainLines = nullptr;
+size_t plainLineCount = 0;
+size_t plainLineRoom = 0;
+
+void PlainRecord(const PlainLine& line) {
+  if (plainLineCount == plainLineRoom) {
+    plainLineRoom = plainLineRoom != 0 ? 2 * plainLineRoom : 256;
+    plainLines =
+        static_cast<PlainLine*>(PrinterRealloc(plainLines, plainLineRoom * sizeof(PlainLine)));
+  }
+  plainLines[plainLineCount++] = line;
+}
 // The written bytes: plainSize of them in a block of plainCapacity.
 char* plainBytes = nullptr;
 size_t plainSize = 0;
@@ -63,7 +74,7 @@ void PlainLinesToList();
 
 // The slot of an area, the body's plain lines made lines of its list.
 AreaSlot SlotOf(int area) {
-  if (area == AREA_BODY && !plainLines.empty()) PlainLinesToList();
+  if (area == AREA_BODY && plainLineCount != 0) PlainLinesToList();
   return RawSlotOf(area);
 }
 
@@ -257,8 +268,8 @@ void AreaNewLine(int area, int position) {
 
 void AreaClear(int area) {
   AreaAnchor* anchor = RawSlotOf(area).anchor;
-  if (anchor != nullptr && area == AREA_BODY && !plainLines.empty()) {
-    plainLines.clear();
+  if (anchor != nullptr && area == AREA_BODY && plainLineCount != 0) {
+    plainLineCount = 0;
     plainSize = 0;
     printerState.bodyCount = 0;
   }
@@ -280,7 +291,9 @@ void AreaPoolRelease() {
   std::free(justifyBuffer);
   justifyBuffer = nullptr;
   justifyCapacity = 0;
-  std::vector<PlainLine>().swap(plainLines);
+  std::free(plainLines);
+  plainLines = nullptr;
+  plainLineCount = plainLineRoom = 0;
   std::free(plainBytes);
   plainBytes = nullptr;
   plainSize = plainCapacity = 0;
@@ -410,8 +423,8 @@ void PlainLineAdd(const char* text, size_t n, char asBlank) {
   const size_t written = margin + copied + (marker ? 1 : 0);
   out[written] = '\r';
   out[written + 1] = '\n';
-  plainLines.push_back({static_cast<uint32_t>(plainSize), static_cast<uint16_t>(written),
-                        static_cast<uint16_t>(cut ? width : n), true, lineFeed, cut});
+  PlainRecord({static_cast<uint32_t>(plainSize), static_cast<uint16_t>(written),
+               static_cast<uint16_t>(cut ? width : n), true, lineFeed, cut});
   plainSize += written + 2;
 }
 
@@ -420,7 +433,7 @@ void PlainEmptyLineAdd() {
   char* out = PlainRoom(2);
   out[0] = '\r';
   out[1] = '\n';
-  plainLines.push_back({static_cast<uint32_t>(plainSize), 0, 0, false, false, false});
+  PlainRecord({static_cast<uint32_t>(plainSize), 0, 0, false, false, false});
   plainSize += 2;
 }
 
@@ -428,7 +441,8 @@ void PlainLinesToList() {
   const AreaSlot slot = RawSlotOf(AREA_BODY);
   // The lines are counted already, their empty current line too.
   const int16_t count = *slot.count;
-  for (const PlainLine& plain : plainLines) {
+  for (size_t i = 0; i < plainLineCount; ++i) {
+    const PlainLine& plain = plainLines[i];
     NewLineIn(slot, AT_END);
     if (!plain.text) continue;
     LineNode* line = slot.anchor->last;
@@ -444,7 +458,7 @@ void PlainLinesToList() {
   }
   NewLineIn(slot, AT_END);
   *slot.count = count;
-  plainLines.clear();
+  plainLineCount = 0;
   plainSize = 0;
 }
 
@@ -456,12 +470,12 @@ void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank) {
   const LineNode* last = slot.anchor->last;
   // Behind an empty current line: a plain line of the body.
   if (area == AREA_BODY && n != 0 &&
-      (!plainLines.empty() || last == nullptr || last->text == nullptr) &&
+      (plainLineCount != 0 || last == nullptr || last->text == nullptr) &&
       printerState.leftMargin >= 0) {
     // The text's line and the new empty current line behind it.
     int added = 1;
-    if (!plainLines.empty() || last != nullptr) {
-      if (plainLines.empty()) {
+    if (plainLineCount != 0 || last != nullptr) {
+      if (plainLineCount == 0) {
         // The empty current line of the list becomes the plain lines'.
         LineNode* empty = slot.anchor->last;
         slot.anchor->last = empty->prev;
@@ -501,11 +515,11 @@ const char* AreaPlainBytes(size_t* size) {
 }
 
 size_t AreaPlainLineCount() {
-  return plainLines.empty() ? 0 : plainLines.size() + 1;
+  return plainLineCount == 0 ? 0 : plainLineCount + 1;
 }
 
 const char* AreaPlainLine(size_t i, size_t* written) {
-  if (i >= plainLines.size()) {
+  if (i >= plainLineCount) {
     *written = 0;
     return nullptr;
   }

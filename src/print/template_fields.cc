@@ -202,8 +202,9 @@ std::vector<SplitLine> splitLines;
 constexpr size_t SPLIT_LINES_MAX = 32;
 
 bool SameSnapshot(const DateTimeSnapshot& a, const DateTimeSnapshot& b) {
-  return a.year == b.year && a.month == b.month && a.day == b.day && a.weekday == b.weekday &&
-         a.hour == b.hour && a.minute == b.minute && a.second == b.second;
+  // The fields fill the record without a gap: one comparison of its bytes.
+  static_assert(sizeof(DateTimeSnapshot) == 8, "a snapshot is eight bytes");
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // The pieces of text, read as the output would read it: CR and LF are
