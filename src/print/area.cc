@@ -462,6 +462,15 @@ void PlainLinesToList() {
   plainSize = 0;
 }
 
+// A plain text anywhere else, as AreaAppendJustified stores it, its bytes
+// asBlank blank. Kept out of the plain lines' way.
+[[gnu::noinline]] void AppendPlainElsewhere(int area, const char* text, size_t n, char asBlank) {
+  if (asBlank == '\0') return AppendJustifiedIn(SlotOf(area), text, n, JustifyLeft);
+  std::string blanked(text, n);
+  ReplaceByte(&blanked[0], n, asBlank, ' ');
+  AppendJustifiedIn(SlotOf(area), blanked.data(), n, JustifyLeft);
+}
+
 }  // namespace
 
 void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank) {
@@ -502,11 +511,7 @@ void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank) {
     *slot.count = static_cast<int16_t>(*slot.count + added);
     return;
   }
-  // Anywhere else, as AreaAppendJustified stores it, the bytes asBlank blank.
-  if (asBlank == '\0') return AppendJustifiedIn(SlotOf(area), text, n, JustifyLeft);
-  std::string blanked(text, n);
-  ReplaceByte(&blanked[0], n, asBlank, ' ');
-  AppendJustifiedIn(SlotOf(area), blanked.data(), n, JustifyLeft);
+  AppendPlainElsewhere(area, text, n, asBlank);
 }
 
 const char* AreaPlainBytes(size_t* size) {
