@@ -265,13 +265,15 @@ void ScanHelpFile() {
   for (;;) {
     PollAbort();
     // Most lines of a manual's text are plain: they go to the page from the
-    // reader's block, without a copy or a second look.
+    // reader's block, without a copy or a second look. A plain line leaves
+    // the scan as it found it, so the lines after it are tried at once.
     if (htmlPage == nullptr && scan.lineStart && (inTopic || inPreamble) && plainLinesTaken) {
       char* text;
-      const size_t n = runContext.helpFile.TakePlainLine(&text, LINE_CHARS);
-      if (n != 0) {
+      size_t n = runContext.helpFile.TakePlainLine(&text, LINE_CHARS);
+      while (n != 0) {
         PlainLine(text, n);
-        continue;
+        PollAbort();
+        n = runContext.helpFile.TakePlainLine(&text, LINE_CHARS);
       }
     }
     size_t count = runContext.helpFile.ReadLine(runContext.line, LINE_CHARS);
