@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 TEST(FormatNumberField, RightAlignsAndWritesALongTextInFull) {
@@ -39,6 +40,23 @@ TEST(FormatNumberField, RightAlignsAndWritesALongTextInFull) {
                  c.fill + "'");
     char out[NUMBER_TEXT_SIZE];
     EXPECT_STREQ(FormatNumberField(c.value, c.width, c.fill, out), c.expected);
+  }
+}
+
+// Every value around the four-digit field and its edges, in the widths
+// and fills around it, as printf writes it.
+TEST(FormatNumberField, WritesWhatPrintfWrites) {
+  for (const int width : {0, 3, 4, 5}) {
+    for (const char fill : {' ', '0'}) {
+      for (int64_t value = -1100; value <= 11000; ++value) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, fill == '0' ? "%0*lld" : "%*lld", width,
+                      static_cast<long long>(value));
+        char out[NUMBER_TEXT_SIZE + 8];
+        ASSERT_STREQ(FormatNumberField(value, width, fill, out), expected)
+            << "value " << value << ", width " << width << ", fill '" << fill << "'";
+      }
+    }
   }
 }
 

@@ -47,6 +47,19 @@ constexpr DigitPairs DIGIT_PAIRS;
 }  // namespace
 
 char* FormatNumberField(int64_t value, int width, char fill, char* out) {
+  // The field of most numbers: up to four digits in four characters, the
+  // zeros in front blank unless the fill is '0'.
+  if (width == 4 && value >= 0 && value < 10000) {
+    const auto v = static_cast<unsigned>(value);
+    std::memcpy(out, DIGIT_PAIRS.text + 2 * (v / 100), 2);
+    std::memcpy(out + 2, DIGIT_PAIRS.text + 2 * (v % 100), 2);
+    if (fill != '0') {
+      const int blanks = v >= 1000 ? 0 : v >= 100 ? 1 : v >= 10 ? 2 : 3;
+      for (int i = 0; i < blanks; ++i) out[i] = ' ';
+    }
+    out[4] = '\0';
+    return out;
+  }
   // The digits, built from the last ones backwards, two at a time.
   char text[NUMBER_TEXT_SIZE - 1];
   char* digits = text + sizeof text;
