@@ -416,11 +416,7 @@ void BlankCarets() {
 }
 
 void BlankCaretsOf(size_t length) {
-  BlankCaretsIn(runContext.line, length);
-}
-
-void BlankCaretsIn(char* text, size_t n) {
-  ReplaceByte(text, n, '^', ' ');
+  ReplaceByte(runContext.line, length, '^', ' ');
 }
 
 void InsertBreak(int kind) {

@@ -40,8 +40,6 @@ void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets);
 void BlankCarets();
 // The same, for a line of length bytes (up to its first NUL).
 void BlankCaretsOf(size_t length);
-// The same, for the n bytes of text.
-void BlankCaretsIn(char* text, size_t n);
 
 // True (the default): plain lines go to the manual straight from the
 // reader's block. Tests set it false to send every line through

@@ -206,9 +206,9 @@ inline bool CopyNotingControl(char* dst, const char* src, size_t n) {
   return control;
 }
 
-// Copies n bytes from src to dst (which do not overlap), every byte that
-// equals from as to. CopyReplacingByte takes the widest blocks the
-// processor has.
+// Copies n bytes from src to dst (which do not overlap, or are the same
+// bytes), every byte that equals from as to. CopyReplacingByte takes the
+// widest blocks the processor has.
 inline void CopyReplacingByteNarrow(char* dst, const char* src, size_t n, char from, char to) {
   size_t i = 0;
 #if defined(__SSE2__)
@@ -243,23 +243,5 @@ inline void CopyReplacingByte(char* dst, const char* src, size_t n, char from, c
 
 // Replaces every byte of p[0, n) that equals from by to.
 inline void ReplaceByte(char* p, size_t n, char from, char to) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  if (n >= 16) {
-    const __m128i vfrom = _mm_set1_epi8(from), vto = _mm_set1_epi8(to);
-    const auto replace = [&](size_t at) {
-      auto* where = reinterpret_cast<__m128i*>(p + at);
-      const __m128i block = _mm_loadu_si128(where);
-      const __m128i hit = _mm_cmpeq_epi8(block, vfrom);
-      _mm_storeu_si128(where, _mm_or_si128(_mm_and_si128(hit, vto), _mm_andnot_si128(hit, block)));
-    };
-    for (; i + 16 <= n; i += 16) replace(i);
-    // The last block overlaps the one before: replacing again changes nothing.
-    if (i < n) replace(n - 16);
-    return;
-  }
-#endif
-  for (; i < n; ++i) {
-    if (p[i] == from) p[i] = to;
-  }
+  CopyReplacingByte(p, p, n, from, to);
 }

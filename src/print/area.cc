@@ -154,36 +154,6 @@ size_t LeftKept(uint16_t width, uint16_t margin, size_t textLength) {
   return textLength < limit ? textLength : limit;
 }
 
-// What StoreCut or StoreCopy and then the left justification (JustifyIn
-// with JustifyLeft) make of an empty line, in one copy: the margin's
-// blanks and the stored text's first bytes that the justification keeps.
-// The margin is at most HEADROOM.
-void StoreLeftJustified(LineNode* line, const char* text, size_t n) {
-  const uint16_t width = LineWidth();
-  const auto margin = static_cast<uint16_t>(printerState.leftMargin);
-  const bool cut = n > width;
-  // The stored text: n bytes, or the first width - 1 and the marker.
-  const size_t textKept = !cut ? n : width == 0 ? 0 : width - 1u;
-  const size_t stored = cut ? textKept + 1 : n;
-  const size_t kept = LeftKept(width, margin, stored);
-  printerState.textBytesCut += (n - textKept) + (stored - kept) - (cut && kept < stored ? 1 : 0);
-  if (line->capacity < HEADROOM + kept + 1) Reserve(line, kept + 1);
-  char* at = line->storage + HEADROOM;
-  const size_t copied = kept < textKept ? kept : textKept;
-  // A line feed at the end of the stored text is not a control code; one
-  // that the truncation marker follows is.
-  const bool lineEnd = copied != 0 && copied == kept && text[copied - 1] == '\n';
-  line->controls = CopyNotingControl(at, text, lineEnd ? copied - 1 : copied);
-  if (lineEnd) at[copied - 1] = '\n';
-  if (kept > copied) at[copied] = TRUNCATION_MARKER;
-  at[kept] = '\0';
-  std::memcpy(at - HEADROOM, "                ", HEADROOM);
-  line->text = at - margin;
-  line->length = static_cast<uint16_t>(cut ? width : n);
-  line->bytes = static_cast<uint16_t>(margin + kept);
-  line->markerEnds = cut;
-}
-
 // The buffer the justification routines write into; it then changes places
 // with the line's own.
 char* justifyBuffer = nullptr;
@@ -340,23 +310,9 @@ void AreaAppendBytes(int area, const char* text, size_t n) {
 
 namespace {
 
-// Most lines are body lines added left-justified behind an empty current
-// line: they are stored and justified in one copy.
-bool StoredInOneCopy(AreaSlot slot, size_t n, JustifyFn routine) {
-  const LineNode* line = slot.anchor->last;
-  return routine == JustifyLeft && n != 0 && line != nullptr && line->text == nullptr &&
-         printerState.leftMargin >= 0 && static_cast<size_t>(printerState.leftMargin) <= HEADROOM;
-}
-
 void AppendJustifiedIn(AreaSlot slot, const char* text, size_t n, JustifyFn routine) {
-  if (StoredInOneCopy(slot, n, routine)) {
-    // AppendIn's rule for an empty current line.
-    if (static_cast<uint16_t>(n) >= LineWidth()) NewLineIn(slot, AT_END);
-    StoreLeftJustified(slot.anchor->last, text, n);
-  } else {
-    AppendIn(slot, text, n);
-    JustifyIn(slot, routine);
-  }
+  AppendIn(slot, text, n);
+  JustifyIn(slot, routine);
   NewLineIn(slot, AT_END);
 }
 
@@ -380,7 +336,8 @@ char* PlainRoom(size_t size) {
   return plainBytes + plainSize;
 }
 
-// The line StoreLeftJustified would make of the text, as a plain line.
+// What StoreCut or StoreCopy and then the left justification (JustifyIn
+// with JustifyLeft) make of a plain text on an empty line, as a plain line.
 void PlainLineAdd(const char* text, size_t n, char asBlank) {
   const uint16_t width = LineWidth();
   const auto margin = static_cast<uint16_t>(printerState.leftMargin);

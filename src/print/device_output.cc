@@ -56,18 +56,6 @@ void EmitBodyNode(const LineNode* line) {
   // (an empty line has no text and 0 bytes).
   size_t n = line->bytes;
   if (n != 0 && line->text[n - 1] == '\n') --n;
-  if (OUTPUT_BLOCK_SIZE - outputFill >= n + 2) {
-    // Text and line end straight into the block.
-    if (n != 0) std::memcpy(outputBlock + outputFill, line->text, n);
-    outputFill += n;
-    ++printerState.printedLines;
-    if (printerState.printedLines != printerState.pageLength) {
-      outputBlock[outputFill] = '\r';
-      outputBlock[outputFill + 1] = '\n';
-      outputFill += 2;
-    }
-    return;
-  }
   if (n != 0) OutputBytes(line->text, n);
   BodyLineEnd();
 }

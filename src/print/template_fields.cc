@@ -207,9 +207,7 @@ bool SameSnapshot(const DateTimeSnapshot& a, const DateTimeSnapshot& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The pieces of text, read as the output would read it: CR and LF are
-// skipped, a control code is sent, a field is expanded, any other byte is
-// written; a field without a closing tilde ends the line.
+// The line split from the n bytes of text with the present date.
 bool SplitIs(const SplitLine& line, const char* text, size_t n) {
   return line.text.size() == n && std::memcmp(line.text.data(), text, n) == 0 &&
          SameSnapshot(line.snapshot, dateTimeSnapshot);
@@ -219,6 +217,9 @@ bool SplitIs(const SplitLine& line, const char* text, size_t n) {
 // order each time, so the next one is looked at first.
 size_t lastSplit = 0;
 
+// The pieces of text, read as the output would read it: CR and LF are
+// skipped, a control code is sent, a field is expanded, any other byte is
+// written; a field without a closing tilde ends the line.
 const SplitLine& SplitOf(const char* text, size_t n) {
   if (lastSplit + 1 < splitLines.size() && SplitIs(splitLines[lastSplit + 1], text, n)) {
     return splitLines[++lastSplit];
