@@ -205,14 +205,12 @@ TEST_F(PrinterTest, LineGoesOutAsItsTextDoesByteByByte) {
   }
 }
 
-// A body line added left-justified behind an empty current line, with a
-// left margin of 0 to 16, is stored and justified in one copy. It must give
-// what appending, justifying and starting a new line give one after the
-// other (a margin of 17 takes that way in both): the same lines, bytes,
-// cut bytes, and output. The controls hint alone may differ (the general
-// way notes the codes of bytes that the justification then drops), so the
-// lines are compared as they go out.
-TEST_F(PrinterTest, BodyLineJustifiedInOneCopyAsAppendedThenJustified) {
+// A body line added left-justified behind an empty current line in one
+// call (AreaAppendJustified) must give what appending, justifying and
+// starting a new line give one after the other: the same lines, bytes, cut
+// bytes, and output, for margins of 0 to 17. The controls hint alone may
+// differ, so the lines are compared as they go out.
+TEST_F(PrinterTest, BodyLineJustifiedInOneCallAsAppendedThenJustified) {
   struct Result {
     std::string lines;  // each line's fields and text, as bytes
     int16_t count;
@@ -243,7 +241,7 @@ TEST_F(PrinterTest, BodyLineJustifiedInOneCopyAsAppendedThenJustified) {
     std::memcpy(printerState.attributeOn, attributes, sizeof attributes);
     return result;
   };
-  const auto InOneCopy = [&](const std::string& text) {
+  const auto InOneCall = [&](const std::string& text) {
     BodyClear();
     AreaNewLine(AREA_BODY, AT_END);
     const uint64_t cutBefore = printerState.textBytesCut;
@@ -283,12 +281,12 @@ TEST_F(PrinterTest, BodyLineJustifiedInOneCopyAsAppendedThenJustified) {
           // Each way in turn first, so that either takes lines kept from the
           // other.
           const Result expected = round < 2 ? OneAfterTheOther(text) : Result{};
-          const Result oneCopy = InOneCopy(text);
+          const Result oneCall = InOneCall(text);
           const Result general = round < 2 ? expected : OneAfterTheOther(text);
-          EXPECT_EQ(oneCopy.lines, general.lines);
-          EXPECT_EQ(oneCopy.count, general.count);
-          EXPECT_EQ(oneCopy.cut, general.cut);
-          EXPECT_EQ(oneCopy.output, general.output);
+          EXPECT_EQ(oneCall.lines, general.lines);
+          EXPECT_EQ(oneCall.count, general.count);
+          EXPECT_EQ(oneCall.cut, general.cut);
+          EXPECT_EQ(oneCall.output, general.output);
         }
       }
     }
