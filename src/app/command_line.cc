@@ -181,7 +181,8 @@ void CheckTitle(const std::string& title, int argc, char** argv) {
 bool IsDefinitionFile(const std::string& name, const std::string& programDirectory) {
   for (const char* letter : {"E", "H", "I"}) {
     const char* file = DefinitionFileName(letter);
-    for (const std::string& directory : {programDirectory, programDirectory + "../share/quillo/"}) {
+    for (const std::string& directory :
+         {programDirectory, programDirectory + SHARED_DEFINITION_DIRECTORY}) {
       if (SameFile(name, directory + file)) return true;
     }
   }

@@ -31,10 +31,8 @@ FileReplacement pageFile;
 // no page and no file of its own behind.
 void PageFileWrite(const std::string& name, const std::vector<uint32_t>& order) {
   if (!FileReplacementOpen(name, &pageFile)) FileErrorExit("Error writing", name, errno);
-  const bool written = page->Write(pageFile.stream, order);
-  const int writeError = errno;
-  if (!FileReplacementFinish(&pageFile, written)) {
-    FileErrorExit("Error writing", name, written ? errno : writeError);
+  if (!FileReplacementFinish(&pageFile, page->Write(pageFile.stream, order))) {
+    FileErrorExit("Error writing", name, errno);
   }
 }
 

@@ -361,12 +361,10 @@ void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets) {
     inPreamble = false;
     print = false;
     scan.topicLine = lineNumber;
-    const TopicEntry* before = TopicIndexLast();
-    TopicBegin(runContext.line);
+    const TopicEntry* added = TopicBegin(runContext.line);
     // The name is printed text too, in the title and the index.
-    const TopicEntry* added = TopicIndexLast();
-    if (added != before) ControlBytesCheck(added->name, std::strlen(added->name), lineNumber);
-    if (htmlPage != nullptr) HtmlTopicBegin(added != before ? added : nullptr);
+    if (added != nullptr) ControlBytesCheck(added->name, std::strlen(added->name), lineNumber);
+    if (htmlPage != nullptr) HtmlTopicBegin(added);
   }
   if (marks.pageMark) {
     print = false;

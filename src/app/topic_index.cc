@@ -270,15 +270,22 @@ void AddNumberField(int64_t value) {
 // column 50 and two number fields.
 constexpr size_t ROW_TEXT_SIZE = TOPIC_NAME_MAX + 60 + 2 * NUMBER_TEXT_SIZE;
 
-// Adds a title or an index row, made of pieces that would be added one by
-// one, as one text when it fits behind the body's current line: added one
-// by one, no piece would then start a new line, so the line is the same.
-// Returns false (and adds nothing) when it does not fit.
-bool AddTogether(const char* text, size_t n) {
+// Adds a title or an index row and then its line end. text is the row
+// put together from its pieces; when it does not fit behind the body's
+// current line (or, atLineStart, that line is not empty), addPieces adds
+// the pieces one by one. Where the whole text fits, no piece added alone
+// would start a new line, so the line is the same.
+template <typename Pieces>
+void AddRow(const char* text, size_t n, bool atLineStart, const Pieces& addPieces) {
   AreaMakeRoom(AREA_BODY);
-  if (BodyColumn() + n >= static_cast<uint16_t>(printerState.lineWidth)) return false;
-  AreaAppendBytes(AREA_BODY, text, n);
-  return true;
+  if (BodyAddEndedText(text, n)) return;
+  const uint16_t column = BodyColumn();
+  if ((column == 0 || !atLineStart) && column + n < static_cast<uint16_t>(printerState.lineWidth)) {
+    AreaAppendBytes(AREA_BODY, text, n);
+  } else {
+    addPieces();
+  }
+  BodyNewLines(1);
 }
 
 // The title: the name, two blanks and the help number in parentheses; then
@@ -293,16 +300,12 @@ void AddTitle(const char* name, int16_t helpNumber) {
   p += std::strlen(FormatNumberField(helpNumber, NUMBER_FIELD, ' ', p));
   *p++ = ')';
   *p = '\0';
-  const auto n = static_cast<size_t>(p - text);
-  AreaMakeRoom(AREA_BODY);
-  if (BodyAddEndedText(text, n)) return;
-  if (!AddTogether(text, n)) {
+  AddRow(text, static_cast<size_t>(p - text), false, [&] {
     AreaAddText(AREA_BODY, name);
     AreaAddText(AREA_BODY, "  (");
     AddNumberField(helpNumber);
     AreaAddText(AREA_BODY, ")");
-  }
-  BodyNewLines(1);
+  });
 }
 
 // An index row: the name, its page from column 40, its help number from
@@ -319,16 +322,13 @@ void AddIndexRow(const TopicEntry* entry) {
   padTo(INDEX_HELP_COLUMN);
   n += std::strlen(FormatNumberField(entry->helpNumber, NUMBER_FIELD, ' ', text + n));
   text[n] = '\0';
-  AreaMakeRoom(AREA_BODY);
-  if (BodyAddEndedText(text, n)) return;
-  if (BodyColumn() != 0 || !AddTogether(text, n)) {
+  AddRow(text, n, true, [&] {
     AreaAddText(AREA_BODY, entry->name);
     BodyTabTo(INDEX_PAGE_COLUMN);
     AddNumberField(entry->page);
     BodyTabTo(INDEX_HELP_COLUMN);
     AddNumberField(entry->helpNumber);
-  }
-  BodyNewLines(1);
+  });
 }
 
 void AddIndexHeader() {
@@ -344,7 +344,7 @@ void AddIndexHeader() {
 
 }  // namespace
 
-void TopicBegin(const char* line) {
+const TopicEntry* TopicBegin(const char* line) {
   const uint64_t lineNumber = runContext.lineNumber;
   const size_t length = std::strlen(line);
   if (length < 4 || std::strchr(line, ',') == nullptr) {
@@ -353,7 +353,7 @@ void TopicBegin(const char* line) {
              (length < 4 ? "it is shorter than 4 characters" : "it has no comma") +
              "): the line is not printed, and no title, index entry or identifier is made";
     });
-    return;
+    return nullptr;
   }
 
   int16_t helpNumber = HelpNumberOf(line, lineNumber);
@@ -400,7 +400,7 @@ void TopicBegin(const char* line) {
   CheckRepeats(identifier, hash, entry, lineNumber);
 
   // The page has no include file.
-  if (htmlPage != nullptr) return;
+  if (htmlPage != nullptr) return entry;
 
   // The identifier line, put together and written at once with its CR LF.
   static const char DEFINE[] = "#define H_";
@@ -417,6 +417,7 @@ void TopicBegin(const char* line) {
   DosTextWriter& include = runContext.includeFile;
   include.WriteLine(text, static_cast<size_t>(p - text));
   if (includeWriteError == 0 && include.Failed()) includeWriteError = errno;
+  return entry;
 }
 
 std::vector<uint32_t> TopicIndexOrder() {
@@ -481,10 +482,6 @@ void IndexPrint() {
 void TopicIdentifier(const char* name, char* identifier) {
   uint64_t hash;
   IdentifierOf(name, identifier, &hash);
-}
-
-const TopicEntry* TopicIndexLast() {
-  return topicIndexTail;
 }
 
 void TopicIndexFree() {

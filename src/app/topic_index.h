@@ -26,14 +26,12 @@ struct TopicEntry {
 // Head of the list; null while it is empty.
 extern TopicEntry* topicIndex;
 
-// The last entry recorded; null while the list is empty.
-const TopicEntry* TopicIndexLast();
-
 // Records the topic that a "*B" line names, writes its title to the body
 // and its identifier line to the include file (in an --html run, neither:
 // the scanner hands the topic to the page). A line shorter than 4
-// characters or without a comma changes nothing.
-void TopicBegin(const char* line);
+// characters or without a comma changes nothing. Returns the topic's entry,
+// null when the line names none.
+const TopicEntry* TopicBegin(const char* line);
 
 // The identifier of a name, as the include file has it after "H_": every
 // byte that is not an ASCII letter, digit or underscore becomes an

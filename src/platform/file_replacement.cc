@@ -22,6 +22,8 @@ bool FileReplacementOpen(const std::string& name, FileReplacement* file) {
 }
 
 bool FileReplacementFinish(FileReplacement* file, bool written) {
+  // The writing's reason, for a failure that is the writing's.
+  const int writeError = errno;
   std::FILE* stream = file->stream;
   file->stream = nullptr;
   CreatedFileDetach(&file->stream);
@@ -36,5 +38,6 @@ bool FileReplacementFinish(FileReplacement* file, bool written) {
     }
     CreatedFileForget(file->temporary.c_str());
   }
+  if (!written) errno = writeError;
   return placed;
 }

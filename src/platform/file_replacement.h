@@ -21,6 +21,7 @@ bool FileReplacementOpen(const std::string& name, FileReplacement* file);
 
 // Closes the stream and, when written (every write succeeded) and the close
 // did too, puts the new file in place. Otherwise the new file is removed,
-// and false is returned with errno set by the close or the rename (left as
-// it was when only the writing failed).
+// and false is returned with errno telling why: as the failed writing left
+// it (the errno at the call) when not written, else set by the close or the
+// rename.
 bool FileReplacementFinish(FileReplacement* file, bool written);

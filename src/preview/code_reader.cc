@@ -34,6 +34,27 @@ Code Simple(CodeKind kind, uint8_t byte = 0) {
   return Code{kind, byte, 0, false};
 }
 
+// The control bytes that stand for themselves in every manual: NUL, CR, LF
+// and FF; false for any other byte.
+bool PlainControl(uint8_t byte, CodeKind* kind) {
+  switch (byte) {
+    case NUL:
+      *kind = CodeKind::STRAY_NUL;
+      return true;
+    case CR:
+      *kind = CodeKind::CARRIAGE_RETURN;
+      return true;
+    case LF:
+      *kind = CodeKind::LINE_FEED;
+      return true;
+    case FF:
+      *kind = CodeKind::FORM_FEED;
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool ManualHasBareCodes(const uint8_t* data, size_t size) {
@@ -62,18 +83,8 @@ Code CodeReader::NextBare() {
   while (position_ < size_) {
     const uint8_t byte = data_[position_++];
     if (byte >= 0x20) return Simple(CodeKind::CHARACTER, byte);
-    switch (byte) {
-      case NUL:
-        return Simple(CodeKind::STRAY_NUL);
-      case CR:
-        return Simple(CodeKind::CARRIAGE_RETURN);
-      case LF:
-        return Simple(CodeKind::LINE_FEED);
-      case FF:
-        return Simple(CodeKind::FORM_FEED);
-      default:
-        break;
-    }
+    CodeKind kind;
+    if (PlainControl(byte, &kind)) return Simple(kind);
     const int entry = CONTROL_MAP[byte];
     if (entry == 0) continue;
     // As printer control switches: on when off, off when on; initialise
@@ -159,24 +170,13 @@ Code CodeReader::NextSequence() {
       entryOn_[code.entry - 1] = code.on && code.entry != ENTRY_INITIALISE;
       return code;
     }
-    switch (byte) {
-      case NUL:
-        ++position_;
-        return Simple(CodeKind::STRAY_NUL);
-      case CR:
-        ++position_;
-        return Simple(CodeKind::CARRIAGE_RETURN);
-      case LF:
-        ++position_;
-        return Simple(CodeKind::LINE_FEED);
-      case FF:
-        ++position_;
-        return Simple(CodeKind::FORM_FEED);
-      default:
-        position_ += CommandLength();
-        ++skippedCommands_;
-        break;
+    CodeKind kind;
+    if (PlainControl(byte, &kind)) {
+      ++position_;
+      return Simple(kind);
     }
+    position_ += CommandLength();
+    ++skippedCommands_;
   }
   return Simple(CodeKind::END);
 }

@@ -133,10 +133,8 @@ class OutputFile {
   // Fails the run when the writing did (written false) or the file cannot
   // be closed or put in place.
   void Commit(bool written) {
-    const int writeError = errno;
-    if (!FileReplacementFinish(&file_, written)) {
-      Fail("cannot write " + name_ + ": " + SystemError(written ? errno : writeError));
-    }
+    if (!FileReplacementFinish(&file_, written))
+      Fail("cannot write " + name_ + ": " + SystemError(errno));
   }
 
  private:

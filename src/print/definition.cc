@@ -78,7 +78,7 @@ const char* DefinitionFileName(const char* printer) {
 std::string DefinitionPath(const std::string& programDirectory, const char* fileName) {
   std::string own = programDirectory + fileName;
   if (FileExists(own)) return own;
-  std::string shared = programDirectory + "../share/quillo/" + fileName;
+  std::string shared = programDirectory + SHARED_DEFINITION_DIRECTORY + fileName;
   if (FileExists(shared)) return shared;
   return own;
 }

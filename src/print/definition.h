@@ -69,6 +69,10 @@ extern PrinterDefinition printerDefinition;
 // IBM Proprinter).
 const char* DefinitionFileName(const char* printer);
 
+// The second place of the definitions, relative to the program's
+// directory (an installed program's share directory).
+constexpr char SHARED_DEFINITION_DIRECTORY[] = "../share/quillo/";
+
 // Where the definition file is looked for: the program's own directory,
 // then ../share/quillo/ beside it. When neither holds the file, the path in
 // the program's own directory (so that the message names it).

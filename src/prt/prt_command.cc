@@ -60,8 +60,8 @@ bool FileRead(const std::string& path, size_t limit, std::string* bytes, std::st
 }
 
 // Writes bytes to path in one piece (platform/file_replacement.h): a
-// failure never leaves a cut file, or a file of its own, behind; a
-// directory is left alone. False, with the reason, when it fails.
+// failure never leaves a cut file, or a file of its own, behind. False,
+// with the reason, when it fails.
 bool FileReplace(const std::string& path, const std::string& bytes, std::string* error) {
   FileReplacement file;
   errno = 0;
@@ -72,10 +72,8 @@ bool FileReplace(const std::string& path, const std::string& bytes, std::string*
   errno = 0;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.stream) == bytes.size() &&
                        std::fflush(file.stream) == 0;
-  const int writeError = errno;
   if (!FileReplacementFinish(&file, written)) {
-    const int reason = written ? errno : writeError;
-    *error = std::strerror(reason != 0 ? reason : EIO);
+    *error = std::strerror(errno != 0 ? errno : EIO);
     return false;
   }
   return true;
