@@ -82,24 +82,20 @@ bool IsPdf(const uint8_t* data, size_t size) {
   return size >= 5 && std::memcmp(data, "%PDF-", 5) == 0;
 }
 
+// The definition's bytes and no more, whatever the file holds after them.
 void DefinitionLoad(const std::string& path, PrinterDefinition* definition) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) Fail("printer definition " + path + ": " + SystemError(errno));
-  // The definition's bytes and no more, whatever the file holds after them.
-  uint8_t image[DEFINITION_SIZE];
-  const size_t n = std::fread(image, 1, sizeof image, file);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) Fail("printer definition " + path + ": " + SystemError(error));
-  if (n < DEFINITION_SIZE) {
-    Fail(path + " is not a printer definition: shorter than " + std::to_string(DEFINITION_SIZE) +
-         " bytes");
-  }
-  DefinitionDecode(image, definition);
-  if (!DefinitionLengthsValid(*definition)) {
-    Fail(path + " is not a printer definition: a sequence length lies outside 0 to " +
-         std::to_string(SEQUENCE_MAX));
+  switch (DefinitionFileRead(path.c_str(), definition)) {
+    case DefinitionRead::DECODED:
+      return;
+    case DefinitionRead::NOT_OPENED:
+    case DefinitionRead::NOT_READ:
+      Fail("printer definition " + path + ": " + SystemError(errno));
+    case DefinitionRead::TOO_SHORT:
+      Fail(path + " is not a printer definition: shorter than " + std::to_string(DEFINITION_SIZE) +
+           " bytes");
+    case DefinitionRead::BAD_LENGTHS:
+      Fail(path + " is not a printer definition: a sequence length lies outside 0 to " +
+           std::to_string(SEQUENCE_MAX));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "print/definition.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/files.h"
@@ -62,6 +64,25 @@ uint8_t DefinitionEntryCode(int entry) {
     if (entry != 0 && CONTROL_MAP[code] == entry) return static_cast<uint8_t>(code);
   }
   return 0;
+}
+
+DefinitionRead DefinitionFileRead(const char* path, PrinterDefinition* definition) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return DefinitionRead::NOT_OPENED;
+  uint8_t image[DEFINITION_SIZE];
+  const size_t n = std::fread(image, 1, sizeof image, file);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) {
+    errno = error;
+    return DefinitionRead::NOT_READ;
+  }
+  if (n < DEFINITION_SIZE) return DefinitionRead::TOO_SHORT;
+  DefinitionDecode(image, definition);
+  // A damaged length would send bytes from beyond its sequence.
+  return DefinitionLengthsValid(*definition) ? DefinitionRead::DECODED
+                                             : DefinitionRead::BAD_LENGTHS;
 }
 
 const char* DefinitionFileName(const char* printer) {

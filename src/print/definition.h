@@ -64,6 +64,16 @@ uint8_t DefinitionEntryCode(int entry);
 // The definition loaded by PrinterLoad.
 extern PrinterDefinition printerDefinition;
 
+// What reading a definition file came to; errno tells why for NOT_OPENED
+// and NOT_READ.
+enum class DefinitionRead { DECODED, NOT_OPENED, NOT_READ, TOO_SHORT, BAD_LENGTHS };
+
+// Reads the first DEFINITION_SIZE bytes of the file at path, and no more,
+// and decodes them into *definition: TOO_SHORT when the file ends before
+// them, BAD_LENGTHS when a sequence length lies outside 0 to SEQUENCE_MAX
+// (DefinitionLengthsValid).
+DefinitionRead DefinitionFileRead(const char* path, PrinterDefinition* definition);
+
 // The printer definition file that the printer argument selects: its first
 // character, case-sensitive ('E' Epson, 'H' HP LaserJet, anything else
 // IBM Proprinter).

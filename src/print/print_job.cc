@@ -58,32 +58,23 @@ void PageFrameLoad(int16_t headerSize, int16_t footerSize, double paperLength, d
 
 void PrinterLoad(int16_t headerSize, int16_t footerSize, double paperLength, double paperWidth,
                  const char* path) {
-  // A short file must not report an error left over from an earlier step.
-  errno = 0;
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    PrinterFailWithError(Formatted("Unable to open Printer Definition File ", path).c_str(),
-                         PRINTER_EXIT_STATUS);
-  }
-  uint8_t image[DEFINITION_SIZE];
-  if (std::fread(image, 1, DEFINITION_SIZE, file) != DEFINITION_SIZE) {
-    const int error = errno;
-    const bool shortFile = std::ferror(file) == 0;
-    std::fclose(file);
-    const std::string message = Formatted("Unable to read Printer Definition File ", path);
-    // A file that simply ends too soon has no system error to report.
-    if (shortFile)
-      PrinterFail(
-          (message + ": shorter than " + std::to_string(DEFINITION_SIZE) + " bytes").c_str(),
-          PRINTER_EXIT_STATUS);
-    errno = error;
-    PrinterFailWithError(message.c_str(), PRINTER_EXIT_STATUS);
-  }
-  std::fclose(file);
-  DefinitionDecode(image, &printerDefinition);
-  // A damaged length would send bytes from beyond its sequence.
-  if (!DefinitionLengthsValid(printerDefinition)) {
-    PrinterFail(Formatted("Invalid Printer Definition File ", path).c_str(), PRINTER_EXIT_STATUS);
+  switch (DefinitionFileRead(path, &printerDefinition)) {
+    case DefinitionRead::DECODED:
+      break;
+    case DefinitionRead::NOT_OPENED:
+      PrinterFailWithError(Formatted("Unable to open Printer Definition File ", path).c_str(),
+                           PRINTER_EXIT_STATUS);
+    case DefinitionRead::NOT_READ:
+      PrinterFailWithError(Formatted("Unable to read Printer Definition File ", path).c_str(),
+                           PRINTER_EXIT_STATUS);
+    case DefinitionRead::TOO_SHORT:
+      // A file that simply ends too soon has no system error to report.
+      PrinterFail((Formatted("Unable to read Printer Definition File ", path) + ": shorter than " +
+                   std::to_string(DEFINITION_SIZE) + " bytes")
+                      .c_str(),
+                  PRINTER_EXIT_STATUS);
+    case DefinitionRead::BAD_LENGTHS:
+      PrinterFail(Formatted("Invalid Printer Definition File ", path).c_str(), PRINTER_EXIT_STATUS);
   }
   PageFrameLoad(headerSize, footerSize, paperLength, paperWidth);
 }
