@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr size_t BLOCK_SIZE = 1 << 16;
+constexpr size_t BLOCK_ALIGNMENT = 4096;
 constexpr int END_OF_TEXT = 0x1A;  // Ctrl-Z
 
 // The help file is read through its descriptor, one system read per
@@ -61,13 +63,18 @@ bool DosTextReader::Open(const std::string& name) {
   Close();
   fd_ = OpenForReading(name.c_str());
   if (fd_ < 0) return false;
-  block_ = static_cast<char*>(std::malloc(BLOCK_SIZE));
-  if (block_ == nullptr) {
+  // The block starts on a page boundary: the system copies into a buffer
+  // so placed several times faster than into one at an odd place (seen as
+  // a third more time for the whole run when longer file names moved it).
+  blockMemory_ = std::malloc(BLOCK_SIZE + BLOCK_ALIGNMENT);
+  if (blockMemory_ == nullptr) {
     CloseFile(fd_);
     fd_ = -1;
     errno = ENOMEM;
     return false;
   }
+  const auto address = reinterpret_cast<uintptr_t>(blockMemory_);
+  block_ = static_cast<char*>(blockMemory_) + (BLOCK_ALIGNMENT - address % BLOCK_ALIGNMENT);
   pos_ = end_ = 0;
   ended_ = failed_ = cutShort_ = false;
   readError_ = 0;
@@ -76,8 +83,9 @@ bool DosTextReader::Open(const std::string& name) {
 
 void DosTextReader::Close() {
   if (fd_ >= 0) CloseFile(fd_);
-  std::free(block_);
+  std::free(blockMemory_);
   fd_ = -1;
+  blockMemory_ = nullptr;
   block_ = nullptr;
   pos_ = end_ = 0;
 }

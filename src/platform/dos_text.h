@@ -94,6 +94,7 @@ class DosTextReader {
   int Next();
 
   int fd_ = -1;
+  void* blockMemory_ = nullptr;  // as allocated; block_ lies in it
   char* block_ = nullptr;
   size_t pos_ = 0;
   size_t end_ = 0;

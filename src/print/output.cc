@@ -6,7 +6,9 @@
 #include "print/print_fail.h"
 #include "print/printer_state.h"
 
-unsigned char outputBlock[OUTPUT_BLOCK_SIZE];
+// On a page boundary, as the reader's block: the system copies out of it
+// faster.
+alignas(4096) unsigned char outputBlock[OUTPUT_BLOCK_SIZE];
 size_t outputFill = 0;
 std::string outputName;
 
