@@ -1,15 +1,30 @@
-# Sourced by the benchmark scripts. measure COMMAND...: runs the command
-# $runs times with standard input from /dev/null; prints "median_seconds
-# peak_kb". Wall time is taken around the command (nanoseconds), peak
-# memory from /usr/bin/time.
+# Sourced by the benchmark scripts, which keep their outputs in $work as
+# out.*. measure_once COMMAND...: removes the outputs (outside the timing),
+# runs the command once with standard input from /dev/null and prints
+# "seconds peak_kb": wall time taken around the command (nanoseconds), peak
+# memory from /usr/bin/time. measure COMMAND...: a warm-up run, then $runs
+# runs; prints "median_seconds largest_peak_kb".
+measure_once() {
+  local kb start end
+  rm -f "$work"/out.*
+  start=$(date +%s%N)
+  kb=$(/usr/bin/time -f "%M" "$@" 2>&1 >/dev/null </dev/null | tail -n 1)
+  end=$(date +%s%N)
+  printf '%s %s\n' "$(echo "($end - $start) / 1000000000" | bc -l)" "$kb"
+}
+
+# The median of the numbers given.
+median() {
+  printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p"
+}
+
 measure() {
-  local times=() peak=0 kb start end
+  local times=() peak=0 s kb
+  measure_once "$@" >/dev/null
   for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
-    kb=$(/usr/bin/time -f "%M" "$@" 2>&1 >/dev/null </dev/null | tail -n 1)
-    end=$(date +%s%N)
-    times+=("$(echo "($end - $start) / 1000000000" | bc -l)")
+    read -r s kb < <(measure_once "$@")
+    times+=("$s")
     [ "$kb" -gt "$peak" ] && peak=$kb
   done
-  printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")" "$peak"
+  printf '%s %s\n' "$(median "${times[@]}")" "$peak"
 }

@@ -2,8 +2,10 @@
 # Benchmark: quillo beside cat and pr on synthetic help sources.
 #   bench/run.sh [BUILD_DIR] [--quick]
 # BUILD_DIR defaults to build (it needs quillo and quillo-bench-gen);
-# --quick leaves out the 1 GB input. Each command runs RUNS times (default
-# 3); the table shows the median wall time and the largest peak memory.
+# --quick leaves out the 1 GB input. quillo, cat and pr take turns, RUNS
+# times each (default 5) after a warm-up run; the outputs are removed before
+# each run, outside the timing. The table shows the median wall time and the
+# largest peak memory.
 # Large files live in BENCH_DIR (default: a fresh directory under /tmp) and
 # are removed at the end.
 set -euo pipefail
@@ -16,7 +18,7 @@ for arg in "$@"; do
   esac
 done
 build=$(cd "$build" && pwd)
-runs=${RUNS:-3}
+runs=${RUNS:-5}
 [ -x /usr/bin/time ] || { echo "bench: needs /usr/bin/time (apt-get install time)" >&2; exit 1; }
 for tool in "$build/quillo" "$build/quillo-bench-gen" "$(command -v pr)" "$(command -v cat)"; do
   [ -x "$tool" ] || { echo "bench: missing $tool" >&2; exit 1; }
@@ -37,17 +39,27 @@ for c in "${cases[@]}"; do
   input="$work/in.hlp"
   "$build/quillo-bench-gen" $((mb * 1000000)) "$topics" "$dup" 1 >"$input"
   bytes=$(stat -c %s "$input")
-  declare -A seconds=()
+  # The three tools take turns, after a warm-up run of each.
+  declare -A times=() peak=() seconds=()
+  for round in $(seq 0 "$runs"); do
+    for tool in quillo cat pr; do
+      case $tool in
+        quillo) set -- "$build/quillo" "$input" "$work/out.h" "$work/out.doc" E BENCHMARK ;;
+        cat) set -- sh -c 'cat "$1" > "$2"' sh "$input" "$work/out.cat" ;;
+        pr) set -- sh -c 'pr -l 60 -w 75 -o 5 -h TITLE "$1" > "$2"' sh "$input" "$work/out.pr" ;;
+      esac
+      read -r s kb < <(measure_once "$@")
+      [ "$round" = 0 ] && continue
+      times[$tool]+=" $s"
+      [ "$kb" -gt "${peak[$tool]:-0}" ] && peak[$tool]=$kb
+    done
+  done
   for tool in quillo cat pr; do
-    case $tool in
-      quillo) set -- "$build/quillo" "$input" "$work/out.h" "$work/out.doc" E BENCHMARK ;;
-      cat) set -- sh -c 'cat "$1" > "$2"' sh "$input" "$work/out.cat" ;;
-      pr) set -- sh -c 'pr -l 60 -w 75 -o 5 -h TITLE "$1" > "$2"' sh "$input" "$work/out.pr" ;;
-    esac
-    read -r s kb < <(measure "$@")
+    # shellcheck disable=SC2086 # the times are a list of numbers
+    s=$(median ${times[$tool]})
     seconds[$tool]=$s
     printf '%-8s %9s %-8s %9.3f %9.0f %9.1f\n' "${mb} MB" "$topics" "$tool" "$s" \
-      "$(echo "$bytes / 1000000 / ($s + 0.0001)" | bc -l)" "$(echo "$kb / 1024" | bc -l)"
+      "$(echo "$bytes / 1000000 / ($s + 0.0001)" | bc -l)" "$(echo "${peak[$tool]} / 1024" | bc -l)"
   done
   printf '%-8s %9s %-8s quillo/cat %.1f   pr/quillo %.1f\n' "" "" "ratios" \
     "$(echo "${seconds[quillo]} / (${seconds[cat]} + 0.0001)" | bc -l)" \

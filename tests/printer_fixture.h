@@ -45,7 +45,10 @@ class PrinterTest : public ::testing::Test {
   // Back to the state at program start, for the next case of a table; an
   // output left open is closed.
   void StartOver() {
-    if (printerState.output != nullptr) std::fclose(printerState.output);
+    if (printerState.output != nullptr) {
+      OutputWritten();  // the writer behind is done with the stream
+      std::fclose(printerState.output);
+    }
     PrinterStateReset();
   }
 
@@ -76,6 +79,7 @@ class PrinterTest : public ::testing::Test {
   std::string Written() {
     if (printerState.output != nullptr) {
       OutputFlush();
+      OutputWritten();
       std::fflush(printerState.output);
     }
     return ReadFileBytes(outputPath_);

@@ -4,6 +4,7 @@
 
 #include "platform/created_files.h"
 #include "platform/exit_signals.h"
+#include "platform/write_behind.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ void PlatformRunRestoreHook() {
 }
 
 void PlatformExit(int status) {
+  // Nothing is written behind any more: what was handed over is out before
+  // a file is removed or the streams are closed.
+  WriteBehindStop();
   // A failed run leaves none of the files it made.
   if (status != 0) CreatedFilesRemove();
 #ifdef QUILLO_EXIT_THROWS

@@ -1,24 +1,24 @@
 #include "print/output.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "print/print_fail.h"
 #include "print/printer_state.h"
 
-// On a page boundary, as the reader's block: the system copies out of it
-// faster.
-alignas(4096) unsigned char outputBlock[OUTPUT_BLOCK_SIZE];
+unsigned char* outputBlock = WriteBehindBlock();
 size_t outputFill = 0;
 std::string outputName;
 
 namespace {
 bool flushAtExit = false;
+int directError = 0;  // why the first write made here failed
 }  // namespace
 
 void OutputFlush() {
   if (outputFill != 0 && printerState.output != nullptr) {
-    std::fwrite(outputBlock, 1, outputFill, printerState.output);
+    outputBlock = WriteBehindHand(printerState.output, outputBlock, outputFill);
   }
   outputFill = 0;
 }
@@ -27,8 +27,15 @@ void OutputDiscard() {
   outputFill = 0;
 }
 
+bool OutputWriteNow(const void* bytes, size_t count) {
+  WriteBehindDrain();
+  if (std::fwrite(bytes, 1, count, printerState.output) == count) return true;
+  if (directError == 0) directError = errno != 0 ? errno : EIO;
+  return false;
+}
+
 void OutputDirect(const void* bytes, size_t count) {
-  if (printerState.output != nullptr) std::fwrite(bytes, 1, count, printerState.output);
+  if (printerState.output != nullptr) OutputWriteNow(bytes, count);
 }
 
 void OutputFlushAtExit() {
@@ -36,16 +43,32 @@ void OutputFlushAtExit() {
 }
 
 void PrinterCheckOutput() {
-  if (printerState.output != nullptr && std::ferror(printerState.output) != 0) OutputFailWriting();
+  if (printerState.output == nullptr) return;
+  if (const int error = WriteBehindError() != 0 ? WriteBehindError() : directError) {
+    OutputFailWriting(error);
+  }
 }
 
-void OutputFailWriting() {
+int OutputWritten() {
+  WriteBehindDrain();
+  return WriteBehindError() != 0 ? WriteBehindError() : directError;
+}
+
+void OutputFailWriting(int error) {
   OutputDiscard();
+  errno = error;
   PrinterFailWithError(("Error writing " + outputName).c_str(), PRINTER_WRITE_STATUS);
 }
 
-void OutputReset() {
+void OutputBegin() {
   OutputDiscard();
+  WriteBehindReset();
+  outputBlock = WriteBehindBlock();
+  directError = 0;
+}
+
+void OutputReset() {
+  OutputBegin();
   outputName.clear();
   flushAtExit = false;
 }

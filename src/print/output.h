@@ -4,26 +4,38 @@
 #include <cstring>
 #include <string>
 
-// Bytes on their way to printer control's output stream, which has no
-// buffer of its own. They collect in one block that goes to the stream when
-// it is full, before a raw write, at PrinterClose and when the process
-// exits (an Esc abort or a fatal exit keeps every page printed so far).
-// Write results are checked after each page and at close
-// (PrinterCheckOutput), not here.
+#include "platform/write_behind.h"
 
-constexpr size_t OUTPUT_BLOCK_SIZE = 1 << 16;
-extern unsigned char outputBlock[OUTPUT_BLOCK_SIZE];
+// Bytes on their way to printer control's output stream, which has no
+// buffer of its own. They collect in one block that is handed to the
+// writer behind (platform/write_behind.h) when it is full, and before a raw
+// write, at PrinterClose and when the process exits (an Esc abort or a
+// fatal exit keeps every page printed so far). Write results are checked
+// after each page and at close (PrinterCheckOutput), not here.
+
+constexpr size_t OUTPUT_BLOCK_SIZE = WRITE_BEHIND_BLOCK_SIZE;
+extern unsigned char* outputBlock;  // the block being filled
 extern size_t outputFill;
 
-// Hands the collected bytes to the output stream (also registered with
-// atexit when an output is first opened).
+// Hands the collected bytes over for the output stream (also registered
+// with atexit when an output is first opened).
 void OutputFlush();
 
-// Forgets the collected bytes (a new output, or the state reset).
+// Forgets the collected bytes (after a failure, or the state reset).
 void OutputDiscard();
 
-// Writes a run longer than the block straight to the stream.
+// Before a new output: forgets the collected bytes and the failures of
+// the last output, whose bytes handed over are written first.
+void OutputBegin();
+
+// Writes a run longer than the block straight to the stream, after every
+// byte before it.
 void OutputDirect(const void* bytes, size_t count);
+
+// Writes count bytes to the stream now, after every byte handed over
+// before them; false when the write fails (the failure is remembered for
+// PrinterCheckOutput).
+bool OutputWriteNow(const void* bytes, size_t count);
 
 // The output's name, for the write-error message.
 extern std::string outputName;
@@ -35,15 +47,19 @@ void OutputFlushAtExit();
 // "Error writing <name>: <reason>" and status 1.
 void PrinterCheckOutput();
 
-// Ends the process after a failed write to the output: "Error writing
-// <name>: <reason>" and status 1. Nothing more is tried on the output at
-// exit.
-[[noreturn]] void OutputFailWriting();
+// Waits until every byte handed over has been written; then the reason
+// the first failed write failed (an errno value), or 0.
+int OutputWritten();
 
-// Forgets the collected bytes, the output's name and the registration of
-// the flush at exit, as at program start (for the state reset).
-// Registering again after it is harmless: a second flush at exit finds
-// nothing collected.
+// Ends the process after a failed write to the output: "Error writing
+// <name>: <reason>" and status 1, the reason being error. Nothing more is
+// tried on the output at exit.
+[[noreturn]] void OutputFailWriting(int error);
+
+// Forgets the collected bytes, the output's name, the failures and the
+// registration of the flush at exit, as at program start (for the state
+// reset). Registering again after it is harmless: a second flush at exit
+// finds nothing collected.
 void OutputReset();
 
 inline void OutputBytes(const void* bytes, size_t count) {

@@ -87,7 +87,7 @@ void PrinterLoadPlain(int16_t headerSize, int16_t footerSize, double paperLength
 
 int16_t PrinterOpen(int16_t cpi, int16_t lpi, const char* path) {
   PrinterState& s = printerState;
-  OutputDiscard();
+  OutputBegin();
   s.output = nullptr;
   s.isDevice = 0;
   if (path != nullptr) {
@@ -133,14 +133,14 @@ void PrinterClose() {
   AreaClear(AREA_HEADER);
   AreaClear(AREA_FOOTER);
   OutputFlush();
+  int error = OutputWritten();
   std::FILE* output = s.output;
   s.output = nullptr;
-  const bool failed = std::ferror(output) != 0 || std::fflush(output) != 0;
-  const int flushError = errno;
-  if (std::fclose(output) != 0 || failed) {
-    if (failed) errno = flushError;
-    OutputFailWriting();
+  if (error == 0 && (std::ferror(output) != 0 || std::fflush(output) != 0)) {
+    error = errno != 0 ? errno : EIO;
   }
+  if (std::fclose(output) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  if (error != 0) OutputFailWriting(error);
 }
 
 void PrinterRelease() {
@@ -158,7 +158,7 @@ int16_t PrinterWriteRaw(const char* text) {
   OutputFlush();
   const size_t n = std::strlen(text);
   if (n == 0) return 0;
-  return std::fwrite(text, 1, n, printerState.output) == n ? 0 : -1;
+  return OutputWriteNow(text, n) ? 0 : -1;
 }
 
 void PrinterStateReset() {

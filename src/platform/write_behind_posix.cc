@@ -1,0 +1,165 @@
+// Writing behind on a POSIX system: one thread of POSIX threads.
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cerrno>
+#include <initializer_list>
+
+#include "platform/write_behind.h"
+
+namespace {
+
+// One block is filled while up to three wait or are being written.
+constexpr int BLOCKS = 4;
+// On page boundaries: the system copies out of a block so placed faster.
+alignas(4096) unsigned char blocks[BLOCKS][WRITE_BEHIND_BLOCK_SIZE];
+size_t counts[BLOCKS];
+
+// The blocks handed over and not yet written are the `waiting` ones from
+// `oldest` on, in the ring; the one being filled comes after them.
+pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t handedOver = PTHREAD_COND_INITIALIZER;  // or: the thread is to end
+pthread_cond_t written = PTHREAD_COND_INITIALIZER;
+int oldest = 0;
+int waiting = 0;
+int filling = 0;
+std::FILE* target = nullptr;
+bool ending = false;
+
+std::atomic<int> writeError{0};
+bool running = false;
+pthread_t writer;
+// After WriteBehindStop, or when no thread could be started: blocks are
+// written as they are handed over.
+bool writeAtOnce = false;
+bool forkHandlersSet = false;
+
+void Write(std::FILE* stream, const unsigned char* bytes, size_t count) {
+  if (writeError.load(std::memory_order_relaxed) != 0) return;
+  if (std::fwrite(bytes, 1, count, stream) != count) {
+    writeError.store(errno != 0 ? errno : EIO, std::memory_order_relaxed);
+  }
+}
+
+void* WriterRun(void*) {
+  pthread_mutex_lock(&lock);
+  for (;;) {
+    while (waiting == 0 && !ending) pthread_cond_wait(&handedOver, &lock);
+    if (waiting == 0) break;
+    const int block = oldest;
+    std::FILE* stream = target;
+    pthread_mutex_unlock(&lock);
+    Write(stream, blocks[block], counts[block]);
+    pthread_mutex_lock(&lock);
+    oldest = (oldest + 1) % BLOCKS;
+    --waiting;
+    pthread_cond_signal(&written);
+  }
+  pthread_mutex_unlock(&lock);
+  return nullptr;
+}
+
+// A fork (a test's death test) copies no thread: the child writes its
+// blocks at once. The parent's writer is idle while the process forks, so
+// that the child finds the lock and the streams free.
+void ForkPrepare() {
+  pthread_mutex_lock(&lock);
+  while (waiting > 0) pthread_cond_wait(&written, &lock);
+}
+void ForkParent() {
+  pthread_mutex_unlock(&lock);
+}
+void ForkChild() {
+  pthread_mutex_unlock(&lock);
+  running = false;
+  ending = false;
+}
+
+// False when the thread cannot be had.
+bool WriterStart() {
+  if (!forkHandlersSet) {
+    if (pthread_atfork(ForkPrepare, ForkParent, ForkChild) != 0) return false;
+    forkHandlersSet = true;
+  }
+  // The writer takes no signal that the program handles: those go to the
+  // main thread. Signals a write raises in its own thread (a broken pipe, a
+  // file too large) end the process from there as they would from the
+  // main thread; faults are left as they are.
+  sigset_t mask, old;
+  sigfillset(&mask);
+  for (int kept : {SIGPIPE, SIGXFSZ, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
+    sigdelset(&mask, kept);
+  }
+  pthread_sigmask(SIG_SETMASK, &mask, &old);
+  const bool started = pthread_create(&writer, nullptr, WriterRun, nullptr) == 0;
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  running = started;
+  return started;
+}
+
+// Drains, ends the thread and leaves the blocks empty.
+void WriterEnd() {
+  if (running) {
+    pthread_mutex_lock(&lock);
+    ending = true;
+    pthread_cond_signal(&handedOver);
+    pthread_mutex_unlock(&lock);
+    pthread_join(writer, nullptr);
+    running = false;
+    ending = false;
+  }
+  oldest = waiting = filling = 0;
+}
+
+}  // namespace
+
+unsigned char* WriteBehindBlock() {
+  return blocks[filling];
+}
+
+unsigned char* WriteBehindHand(std::FILE* stream, unsigned char* block, size_t count) {
+  if (count == 0) return block;
+  if (!running && (writeAtOnce || !WriterStart())) {
+    writeAtOnce = true;
+    Write(stream, block, count);
+    return block;
+  }
+  pthread_mutex_lock(&lock);
+  target = stream;
+  counts[filling] = count;
+  ++waiting;
+  pthread_cond_signal(&handedOver);
+  while (waiting == BLOCKS) pthread_cond_wait(&written, &lock);
+  filling = (filling + 1) % BLOCKS;
+  pthread_mutex_unlock(&lock);
+  return blocks[filling];
+}
+
+void WriteBehindDrain() {
+  if (!running) return;
+  pthread_mutex_lock(&lock);
+  while (waiting > 0) pthread_cond_wait(&written, &lock);
+  pthread_mutex_unlock(&lock);
+}
+
+int WriteBehindError() {
+  return writeError.load(std::memory_order_relaxed);
+}
+
+void WriteBehindStop() {
+  // The block being filled keeps its place: its bytes may still be handed
+  // over (at exit), and then go out at once.
+  const int keep = filling;
+  WriterEnd();
+  filling = keep;
+  oldest = keep;
+  writeAtOnce = true;
+}
+
+void WriteBehindReset() {
+  WriterEnd();
+  writeAtOnce = false;
+  writeError.store(0, std::memory_order_relaxed);
+}
