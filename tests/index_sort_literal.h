@@ -5,7 +5,7 @@
 
 #include "app/topic_index.h"
 
-// The exchange sort that IndexSort must match, written out as the plain
+// The exchange sort that TopicIndexOrder must match, written out as the plain
 // double loop over the list starting at head: for each entry P and each
 // entry Q after it, when P's name compares greater than Q's, their names,
 // pages and help numbers are exchanged; the links stay. O(n^2), for tests.

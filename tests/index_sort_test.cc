@@ -35,16 +35,24 @@ std::string Contents(const std::vector<TopicEntry>& list) {
   return contents;
 }
 
-// Sorts one copy with the exchange loop and one with IndexSort.
+// The list's contents in the order TopicIndexOrder gives it.
+std::string SortedContents(std::vector<TopicEntry>& list) {
+  TopicEntry* saved = topicIndex;
+  topicIndex = list.empty() ? nullptr : &list[0];
+  const std::vector<uint32_t> order = TopicIndexOrder();
+  topicIndex = saved;
+  std::vector<TopicEntry> sorted;
+  for (const uint32_t place : order) sorted.push_back(list[place]);
+  return Contents(sorted);
+}
+
+// Sorts one copy with the exchange loop and orders one with
+// TopicIndexOrder.
 void ExpectSameAsExchangeLoop(const std::vector<std::string>& names) {
   std::vector<TopicEntry> literal = MakeList(names);
   std::vector<TopicEntry> fast = MakeList(names);
   if (!names.empty()) IndexSortLiteral(&literal[0]);
-  TopicEntry* saved = topicIndex;
-  topicIndex = names.empty() ? nullptr : &fast[0];
-  IndexSort();
-  topicIndex = saved;
-  ASSERT_EQ(Contents(fast), Contents(literal));
+  ASSERT_EQ(SortedContents(fast), Contents(literal));
 }
 
 TEST(IndexSortTest, EqualNamesTakeTheExchangeOrder) {
@@ -52,13 +60,7 @@ TEST(IndexSortTest, EqualNamesTakeTheExchangeOrder) {
   std::vector<TopicEntry> list = MakeList({"Menu", "Menu", "Exit"});
   list[0].page = 3;
   list[1].page = 7;
-  TopicEntry* saved = topicIndex;
-  topicIndex = &list[0];
-  IndexSort();
-  topicIndex = saved;
-  EXPECT_STREQ(list[0].name, "Exit");
-  EXPECT_EQ(list[1].page, 7);
-  EXPECT_EQ(list[2].page, 3);
+  EXPECT_EQ(SortedContents(list), "Exit(2,6) Menu(7,3) Menu(3,0) ");
 }
 
 TEST(IndexSortTest, SmallCases) {

@@ -177,6 +177,7 @@ std::vector<IdentifierSlot> identifierSlots;
 size_t identifierCount = 0;
 
 void IdentifierSlotsGrow();
+void IdentifierSlotPrefetch(uint64_t hash);
 
 // The line of the earlier topic with this identifier, or 0 when it is the
 // first; then entry is recorded as its first. *count gets how many topics
@@ -203,6 +204,12 @@ uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, TopicEntry* 
       *count = ++slot.entry->identifierTopics;
       return slot.entry->line;
     }
+  }
+}
+
+void IdentifierSlotPrefetch(uint64_t hash) {
+  if (!identifierSlots.empty()) {
+    __builtin_prefetch(&identifierSlots[hash & (identifierSlots.size() - 1)]);
   }
 }
 
@@ -253,12 +260,6 @@ void CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint
     first = line;
     numberLinesSet = true;
   }
-}
-
-void CopyContents(TopicEntry* to, const TopicEntry* from) {
-  std::memcpy(to->name, from->name, sizeof to->name);
-  to->page = from->page;
-  to->helpNumber = from->helpNumber;
 }
 
 void AddNumberField(int64_t value) {
@@ -359,6 +360,12 @@ const TopicEntry* TopicBegin(const char* line) {
   int16_t helpNumber = HelpNumberOf(line, lineNumber);
   char name[TOPIC_NAME_MAX + 1];
   NameOf(line, name, lineNumber);
+  char identifier[TOPIC_NAME_MAX + 1];
+  uint64_t hash;
+  const bool identifierChanged = IdentifierOf(name, identifier, &hash);
+  // The table's slot for the identifier is fetched from memory while the
+  // title is added.
+  IdentifierSlotPrefetch(hash);
 
   TopicEntry* entry = EntryNew();
   if (entry == nullptr) FatalExit("Failed to allocate memory for index name");
@@ -384,9 +391,7 @@ const TopicEntry* TopicBegin(const char* line) {
 
   // The identifier line. Blanks becoming underscores is the rule; any
   // other change is worth a word.
-  char identifier[TOPIC_NAME_MAX + 1];
-  uint64_t hash;
-  if (IdentifierOf(name, identifier, &hash)) {
+  if (identifierChanged) {
     Warn(lineNumber, WARN_IDENTIFIER_CHANGED, [&] {
       return "topic name " + WarningQuoted(name) + " is not an identifier: " +
              (htmlPage != nullptr ? "the page identifies it as H_" : "the include file has H_") +
@@ -429,34 +434,6 @@ std::vector<uint32_t> TopicIndexOrder() {
   return IndexSortOrder(names);
 }
 
-void IndexSort() {
-  std::vector<uint32_t> order = TopicIndexOrder();
-  const size_t n = order.size();
-  if (n < 2) return;
-  std::vector<TopicEntry*> entries;
-  entries.reserve(n);
-  for (TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
-    entries.push_back(entry);
-  }
-  // Place s takes the contents of entry order[s]; each cycle of the
-  // permutation is followed once, as the exchanges would leave it. The
-  // links stay.
-  constexpr uint32_t PLACED = UINT32_MAX;
-  for (uint32_t start = 0; start < n; ++start) {
-    if (order[start] == start || order[start] == PLACED) continue;
-    TopicEntry saved = *entries[start];
-    uint32_t place = start;
-    while (order[place] != start) {
-      const uint32_t from = order[place];
-      CopyContents(entries[place], entries[from]);
-      order[place] = PLACED;
-      place = from;
-    }
-    CopyContents(entries[place], &saved);
-    order[place] = PLACED;
-  }
-}
-
 void IndexPrint() {
   runContext.helpFile.Close();
   const bool failedBefore = runContext.includeFile.Failed();
@@ -469,12 +446,22 @@ void IndexPrint() {
 
   // The index begins on a page of its own.
   PagePrint();
-  IndexSort();
+  const std::vector<uint32_t> order = TopicIndexOrder();
+  std::vector<const TopicEntry*> entries;
+  entries.reserve(order.size());
+  for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
+    entries.push_back(entry);
+  }
   AddIndexHeader();
   FooterClear();  // the index pages carry no page number
 
-  for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
-    AddIndexRow(entry);
+  // The rows take the entries in sorted order, so each is fetched from
+  // memory some rows before it is needed.
+  constexpr size_t AHEAD = 16;
+  const size_t n = order.size();
+  for (size_t s = 0; s < n; ++s) {
+    if (s + AHEAD < n) __builtin_prefetch(entries[order[s + AHEAD]]);
+    AddIndexRow(entries[order[s]]);
   }
   PagePrint();
 }

@@ -14,9 +14,7 @@ struct TopicEntry {
   char name[TOPIC_NAME_MAX + 1];  // NUL-terminated
   int16_t helpNumber;
   TopicEntry* next;  // null at the last entry
-  // The fields below stay with their topic only until IndexSort, which
-  // moves names, pages and help numbers.
-  uint64_t line;  // the help file's line of the "*B" line, for warnings
+  uint64_t line;     // the help file's line of the "*B" line, for warnings
   // 1 for the first topic with its identifier, 2 for the next, and so on.
   uint32_t identifierRepeat;
   // On the first topic with an identifier: how many have it so far.
@@ -38,24 +36,20 @@ const TopicEntry* TopicBegin(const char* line);
 // underscore. identifier has room for TOPIC_NAME_MAX + 1 bytes.
 void TopicIdentifier(const char* name, char* identifier);
 
-// Sorts topicIndex by name, moving names, pages and help numbers; the
-// links stay. The result, including the order it gives to equal names, is
-// that of the exchange sort: for each entry P and each entry Q after it,
-// P's and Q's contents are exchanged when P's name compares greater
-// (strcmp). Equal names are never exchanged with each other, but one can
-// pass the other when it is exchanged with a third entry, so the input
-// order of equal names is not kept.
-void IndexSort();
-
-// The order IndexSort gives, without moving anything: for each place of
-// the sorted index, the place in help-file order of the topic that comes
-// there.
+// The order of the index pages: for each place of the sorted index, the
+// place in help-file order of the topic that comes there. It is the order
+// of the exchange sort: for each entry P and each entry Q after it, P's and
+// Q's contents are exchanged when P's name compares greater (strcmp). Equal
+// names are never exchanged with each other, but one can pass the other
+// when it is exchanged with a third entry, so the input order of equal
+// names is not kept.
 std::vector<uint32_t> TopicIndexOrder();
 
 // Closes the help file and the include file (a failed write of the include
 // file ends the run: "Error writing <name>", status 1), prints the page in
 // progress, sorts the index and prints it as the closing pages under their
-// own header and without a footer.
+// own header and without a footer, its rows in the order of
+// TopicIndexOrder.
 void IndexPrint();
 
 // Frees every entry and empties the index.
