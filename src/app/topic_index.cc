@@ -161,10 +161,11 @@ bool IdentifierOf(const char* name, char* identifier, uint64_t* hash) {
   return changed;
 }
 
-// The help file's line of the first topic of each help number (0: none);
-// numberLinesSet: some line is set.
-uint64_t numberLines[1 << 16];
-bool numberLinesSet = false;
+// The help file's line of the first topic of each help number (0: none),
+// for all 65,536 numbers; null until the first topic. Taken zeroed from the
+// system, so that a help file with few topics clears only the pages it
+// touches.
+uint64_t* numberLines = nullptr;
 
 // The first topic of each identifier: an open-addressing table of hashes,
 // each with its topic's entry, whose name gives the identifier back when two
@@ -228,8 +229,8 @@ void IdentifierSlotsGrow() {
 // The tables of what earlier topics have, emptied and their memory given
 // back (at the end of the scan, before the index is sorted).
 void RepeatsForget() {
-  if (numberLinesSet) std::memset(numberLines, 0, sizeof numberLines);
-  numberLinesSet = false;
+  std::free(numberLines);
+  numberLines = nullptr;
   std::vector<IdentifierSlot>().swap(identifierSlots);
   identifierCount = 0;
 }
@@ -249,6 +250,10 @@ void CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint
              " is already defined by the topic on line " + std::to_string(first) + ": " + what;
     });
   }
+  if (numberLines == nullptr) {
+    numberLines = static_cast<uint64_t*>(std::calloc(1 << 16, sizeof *numberLines));
+    if (numberLines == nullptr) FatalExit("Failed to allocate memory for index name");
+  }
   uint64_t& first = numberLines[static_cast<uint16_t>(entry->helpNumber)];
   if (first != 0) {
     Warn(line, WARN_NUMBER_REPEATED, [&] {
@@ -258,7 +263,6 @@ void CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint
     });
   } else {
     first = line;
-    numberLinesSet = true;
   }
 }
 
