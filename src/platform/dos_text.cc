@@ -22,6 +22,7 @@ namespace {
 
 constexpr size_t BLOCK_SIZE = 1 << 16;
 constexpr size_t BLOCK_ALIGNMENT = 4096;
+constexpr size_t WRITER_BUFFER_SIZE = 1 << 16;
 constexpr int END_OF_TEXT = 0x1A;  // Ctrl-Z
 
 // The help file is read through its descriptor, one system read per
@@ -180,6 +181,7 @@ size_t DosTextReader::ReadLine(char* buffer, size_t maxChars) {
 DosTextWriter::~DosTextWriter() {
   CreatedFileDetach(&file_);
   if (file_ != nullptr) std::fclose(file_);
+  std::free(buffer_);
 }
 
 bool DosTextWriter::Create(const std::string& name) {
@@ -188,7 +190,14 @@ bool DosTextWriter::Create(const std::string& name) {
   file_ = FileCreate(name, &created);
   failed_ = false;
   if (file_ == nullptr) return false;
-  if (created) CreatedFileRecord(name.c_str(), &file_);
+  if (created) {
+    CreatedFileRecord(name.c_str(), &file_);
+    // A file of our own goes to the system in large blocks; a device or a
+    // pipe keeps the stream's own buffering. Without a buffer of its own
+    // the stream would take one of the file system's block size.
+    if (buffer_ == nullptr) buffer_ = static_cast<char*>(std::malloc(WRITER_BUFFER_SIZE));
+    if (buffer_ != nullptr) std::setvbuf(file_, buffer_, _IOFBF, WRITER_BUFFER_SIZE);
+  }
   return true;
 }
 
@@ -242,6 +251,8 @@ bool DosTextWriter::Close() {
     error = errno;
   }
   file_ = nullptr;
+  std::free(buffer_);
+  buffer_ = nullptr;
   errno = error;
   return ok;
 }

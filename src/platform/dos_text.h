@@ -138,5 +138,6 @@ class DosTextWriter {
 
  private:
   std::FILE* file_ = nullptr;
+  char* buffer_ = nullptr;  // the stream's buffer, when it has one of ours
   bool failed_ = false;
 };
