@@ -45,13 +45,11 @@ TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
           caretBefore |= p[i] == '^';
         }
         size_t controlOrStop = n;
-        bool caretBeforeStop = false;
         for (size_t i = 0; i < n; ++i) {
           if (static_cast<unsigned char>(p[i]) < 0x20 || p[i] == stop) {
             controlOrStop = i;
             break;
           }
-          caretBeforeStop |= p[i] == '^';
         }
         size_t first = n;
         for (size_t i = 0; i < n; ++i) {
@@ -68,14 +66,18 @@ TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
         std::vector<std::pair<const char*, Copy>> copies = {
             {"CopyToControlNoting", CopyToControlNoting},
             {"CopyToControlNotingNarrow", CopyToControlNotingNarrow}};
-        using Find = size_t (*)(const char*, size_t, char, char, bool*);
-        std::vector<std::pair<const char*, Find>> finds = {
-            {"FindControlOrStopNoting", FindControlOrStopNoting},
-            {"FindControlOrStopNotingNarrow", FindControlOrStopNotingNarrow}};
+        using CopyToStop = size_t (*)(char*, const char*, size_t, char, char, char);
+        std::vector<std::pair<const char*, CopyToStop>> copiesToStop = {
+            {"CopyToControlOrStopReplacing", CopyToControlOrStopReplacing},
+            {"CopyToControlOrStopReplacingNarrow", CopyToControlOrStopReplacingNarrow}};
 #if defined(BYTE_SCAN_WIDE)
         if (byteScanWide) {
           copies.emplace_back("CopyToControlNotingWide", CopyToControlNotingWide);
-          finds.emplace_back("FindControlOrStopNotingWide", FindControlOrStopNotingWide);
+        }
+        // The wide form takes runs of a block or more.
+        if (byteScanWide && n >= 32) {
+          copiesToStop.emplace_back("CopyToControlOrStopReplacingWide",
+                                    CopyToControlOrStopReplacingWide);
         }
 #endif
         for (const auto& [name, copyTo] : copies) {
@@ -92,20 +94,18 @@ TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
           EXPECT_EQ(copyTo(copy.data(), p, n, '*', '^', &star, &caret), control);
           EXPECT_TRUE(star && caret);
         }
-        for (const auto& [name, find] : finds) {
-          SCOPED_TRACE(name);
-          bool caret = false;
-          EXPECT_EQ(find(p, n, stop, '^', &caret), controlOrStop);
-          EXPECT_EQ(caret, caretBeforeStop);
-          caret = true;
-          EXPECT_EQ(find(p, n, stop, '^', &caret), controlOrStop);
-          EXPECT_TRUE(caret);
-        }
-
         std::string expected(p, n);
         for (char& c : expected) {
           if (c == '^') c = ' ';
         }
+        for (const auto& [name, copyToStop] : copiesToStop) {
+          SCOPED_TRACE(name);
+          std::vector<char> copy(n, '\0');
+          EXPECT_EQ(copyToStop(copy.data(), p, n, stop, '^', ' '), controlOrStop);
+          // Everything in front of the stop, its carets blanked.
+          EXPECT_EQ(std::string(copy.data(), controlOrStop), expected.substr(0, controlOrStop));
+        }
+
         using CopyReplacing = void (*)(char*, const char*, size_t, char, char);
         std::vector<std::pair<const char*, CopyReplacing>> replacings = {
             {"CopyReplacingByte", CopyReplacingByte},

@@ -48,26 +48,53 @@ class DosTextTest : public testing::Test {
   struct Line {
     std::string text;
     bool nul, control, watchedA, watchedB;
+    bool copied;  // by CopyPlainLine (not compared)
     bool operator==(const Line& o) const {
       return text == o.text && nul == o.nul && control == o.control && watchedA == o.watchedA &&
              watchedB == o.watchedB;
     }
   };
 
+  // A line that ReadLine gave as CopyPlainLine gives it: its carets
+  // blanked, so that none is noted.
+  static Line AsCopied(Line line) {
+    for (char& c : line.text) {
+      if (c == '^') c = ' ';
+    }
+    line.watchedB = false;
+    return line;
+  }
+
+  // The lines that ReadLine alone gave, each as the other reading gave it
+  // (copied or read).
+  static std::vector<Line> AsReadFirst(const std::vector<Line>& alone,
+                                       const std::vector<Line>& plainFirst) {
+    std::vector<Line> lines;
+    for (size_t i = 0; i < alone.size(); ++i) {
+      const bool copied = i < plainFirst.size() && plainFirst[i].copied;
+      lines.push_back(copied ? AsCopied(alone[i]) : alone[i]);
+    }
+    return lines;
+  }
+
   // The lines of the file as the scanner reads them, '*' and '^' watched:
-  // ReadLine alone, or TakePlainLine first and ReadLine when it takes
-  // nothing. *taken counts the lines TakePlainLine took.
+  // ReadLine alone, or CopyPlainLine first and ReadLine when it takes
+  // nothing. *taken counts the lines CopyPlainLine took.
   std::vector<Line> Lines(bool plainFirst, size_t* taken = nullptr, size_t maxChars = 132) {
     DosTextReader reader;
     EXPECT_TRUE(reader.Open(dir_ + "/f"));
     reader.Watch('*', '^');
     std::vector<Line> lines;
+    // The copy has room for exactly maxChars bytes, so that the sanitizer
+    // build catches a write past it.
+    std::vector<char> copy(maxChars);
     std::vector<char> buffer(maxChars + 1);
     if (taken != nullptr) *taken = 0;
     for (;;) {
-      char* text = nullptr;
-      size_t n = plainFirst ? reader.TakePlainLine(&text, maxChars) : 0;
-      if (n != 0) {
+      const char* text = copy.data();
+      size_t n = plainFirst ? reader.CopyPlainLine(copy.data(), maxChars) : 0;
+      const bool copied = n != 0;
+      if (copied) {
         if (taken != nullptr) ++*taken;
       } else {
         n = reader.ReadLine(buffer.data(), maxChars);
@@ -75,7 +102,7 @@ class DosTextTest : public testing::Test {
         text = buffer.data();
       }
       lines.push_back({std::string(text, n), reader.HoldsNul(), reader.HoldsControl(),
-                       reader.HoldsWatchedA(), reader.HoldsWatchedB()});
+                       reader.HoldsWatchedA(), reader.HoldsWatchedB(), copied});
     }
     EXPECT_FALSE(reader.Failed());
     return lines;
@@ -130,13 +157,14 @@ TEST_F(DosTextTest, TranslationAcrossBlockBoundaries) {
   EXPECT_EQ(Pieces(bytes, 1000), expected);
 }
 
-// Random file contents read with TakePlainLine first and ReadLine when it
-// takes nothing give the lines and flags that ReadLine alone gives. The
+// Random file contents read with CopyPlainLine first and ReadLine when it
+// takes nothing give the lines and flags that ReadLine alone gives (with
+// the carets blanked where CopyPlainLine took the line). The
 // bytes are those the two paths treat differently: the watched bytes, CR,
 // LF, CR LF, NUL, Ctrl-Z and another control code, and runs long enough to
 // be cut at 132 characters. The last file is longer than the reader's
 // 64 KiB block, so that lines lie across its boundary.
-TEST_F(DosTextTest, TakingPlainLinesFirstReadsAsReadLineAlone) {
+TEST_F(DosTextTest, CopyingPlainLinesFirstReadsAsReadLineAlone) {
   std::mt19937 random(7);
   const std::string pieces[] = {"*", "^", "\r", "\n", "\r\n", "\0"s, "\x1A", "\x02"};
   size_t takenInAll = 0;
@@ -165,9 +193,9 @@ TEST_F(DosTextTest, TakingPlainLinesFirstReadsAsReadLineAlone) {
     SCOPED_TRACE("file " + std::to_string(file) + ": " +
                  (large ? "(large)" : testing::PrintToString(bytes)));
     WriteFileBytes(dir_ + "/f", bytes);
-    const std::vector<Line> alone = Lines(false);
     size_t taken;
     const std::vector<Line> plainFirst = Lines(true, &taken);
+    const std::vector<Line> alone = AsReadFirst(Lines(false), plainFirst);
     ASSERT_EQ(plainFirst.size(), alone.size());
     for (size_t i = 0; i < alone.size(); ++i) {
       SCOPED_TRACE("line " + std::to_string(i) + ": " + testing::PrintToString(alone[i].text));
@@ -190,7 +218,7 @@ TEST_F(DosTextTest, TakingPlainLinesFirstReadsAsReadLineAlone) {
 // line of 132 characters before its LF is left to ReadLine, which hands out
 // the characters and the LF apart. Taken or not, the lines read the same.
 // Each case follows a first line, which ReadLine takes: only then does the
-// reader hold a block that TakePlainLine can take lines from.
+// reader hold a block that CopyPlainLine can take lines from.
 TEST_F(DosTextTest, PlainLineOfMoreThanTheLimitIsLeftToReadLine) {
   struct Case {
     std::string bytes;
@@ -202,7 +230,7 @@ TEST_F(DosTextTest, PlainLineOfMoreThanTheLimitIsLeftToReadLine) {
       {a131 + "\n", {a131 + "\n"}, 1},     {a131 + "\r\n", {a131 + "\n"}, 1},
       {a132 + "\n", {a132, "\n"}, 1},  // the LF alone is a plain line
       {a132 + "\r\n", {a132, "\n"}, 1},    {a132, {a132}, 0},
-      {"ab^c\r\n", {"ab^c\n"}, 1},         {"ab*c\n", {"ab*c\n"}, 0},
+      {"ab^c\r\n", {"ab c\n"}, 1},         {"ab*c\n", {"ab*c\n"}, 0},
       {"lone\rcr\n", {"lone\rcr\n"}, 0},   {"no end", {"no end"}, 0},
       {"cr at end\r", {"cr at end\r"}, 0},
   };
@@ -217,7 +245,7 @@ TEST_F(DosTextTest, PlainLineOfMoreThanTheLimitIsLeftToReadLine) {
     EXPECT_EQ(texts.front(), "first\n");
     EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), c.lines);
     EXPECT_EQ(taken, c.taken);
-    EXPECT_EQ(lines, Lines(false));
+    EXPECT_EQ(lines, AsReadFirst(Lines(false), lines));
   }
 }
 

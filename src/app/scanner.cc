@@ -191,25 +191,29 @@ void MarkerInsideWarn(char marker, uint64_t line, size_t pieceChars) {
   if (control) ControlBytesCheck(text, length, line);
 }
 
+// What the line width cut off a line of length bytes added to the body,
+// once the addition has counted it: said once for the whole line, when it
+// ends (CutWarn). Returns the bytes of the line that were kept.
+size_t CountCut(uint64_t cutBefore, size_t length, bool endsWithLineFeed) {
+  uint64_t lost = printerState.textBytesCut - cutBefore;
+  const size_t kept = length - static_cast<size_t>(lost);
+  // The line end is dropped with the rest, but it is not text.
+  if (lost != 0 && endsWithLineFeed) --lost;
+  scan.cutBytes += lost;
+  return kept;
+}
+
 // Adds a text line to the body and says what of it the printed line cannot
 // hold.
-// caretsLeft: a line without control codes whose carets are still to be
-// blanked (as it is stored).
-void PrintLine(const char* text, size_t length, uint64_t line, bool control,
-               bool caretsLeft = false) {
+void PrintLine(const char* text, size_t length, uint64_t line, bool control) {
   if (htmlPage != nullptr) return PageLine(text, length, line, control);
   const uint64_t cutBefore = printerState.textBytesCut;
   if (control) {
     AreaAddLineBytes(AREA_BODY, text, length);
   } else {
-    BodyAddPlainLine(text, length, caretsLeft ? '^' : '\0');
+    BodyAddPlainLine(text, length, '\0');
   }
-  uint64_t lost = printerState.textBytesCut - cutBefore;
-  const size_t kept = length - static_cast<size_t>(lost);
-  // The line end is dropped with the rest, but it is not text.
-  if (lost != 0 && text[length - 1] == '\n') --lost;
-  // Said once for the whole line, when it ends (CutWarn).
-  scan.cutBytes += lost;
+  const size_t kept = CountCut(cutBefore, length, text[length - 1] == '\n');
   if (control) ControlBytesCheck(text, kept, line);
 }
 
@@ -245,11 +249,19 @@ void PieceCheck(size_t count, size_t length, bool lineEnds) {
 }
 
 // A plain line of a topic or of the text in front of the first topic, as
-// the reader hands it over (TakePlainLine): no marker, no control code, a
-// whole line with its LF. It is what ClassifyLine makes of such a line:
-// its carets blanked (as it is stored), then printed.
-void PlainLine(const char* text, size_t n) {
-  PrintLine(text, n, runContext.lineNumber, false, runContext.helpFile.HoldsWatchedB());
+// the reader copies it (CopyPlainLine): no marker, no control code, a whole
+// line with its LF, its carets blanked. It is what ClassifyLine makes of
+// such a line: its carets blanked (as it is stored), then printed. placed:
+// the reader has put it where BodyPlainTextPlace said; otherwise it is in
+// the line buffer.
+void PlainLine(bool placed, size_t n) {
+  if (placed) {
+    const uint64_t cutBefore = printerState.textBytesCut;
+    BodyAddPlainText(n);
+    CountCut(cutBefore, n, true);
+  } else {
+    PrintLine(runContext.line, n, runContext.lineNumber, false);
+  }
   if (scan.cutBytes != 0) CutWarn(runContext.lineNumber);
   ++runContext.lineNumber;
 }
@@ -268,12 +280,14 @@ void ScanHelpFile() {
     // reader's block, without a copy or a second look. A plain line leaves
     // the scan as it found it, so the lines after it are tried at once.
     if (htmlPage == nullptr && scan.lineStart && (inTopic || inPreamble) && plainLinesTaken) {
-      char* text;
-      size_t n = runContext.helpFile.TakePlainLine(&text, LINE_CHARS);
-      while (n != 0) {
-        PlainLine(text, n);
+      for (;;) {
+        // The reader copies the line straight into the body where it can.
+        char* place = BodyPlainTextPlace(LINE_CHARS);
+        const size_t n = runContext.helpFile.CopyPlainLine(
+            place != nullptr ? place : runContext.line, LINE_CHARS);
+        if (n == 0) break;
+        PlainLine(place != nullptr, n);
         PollAbort();
-        n = runContext.helpFile.TakePlainLine(&text, LINE_CHARS);
       }
     }
     size_t count = runContext.helpFile.ReadLine(runContext.line, LINE_CHARS);

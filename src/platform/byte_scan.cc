@@ -35,28 +35,25 @@ const bool byteScanWide = __builtin_cpu_supports("avx2");
   return i + CopyToControlNotingNarrow(dst + i, p + i, n - i, a, b, sawA, sawB);
 }
 
-[[gnu::target("avx2")]] size_t FindControlOrStopNotingWide(const char* p, size_t n, char stop,
-                                                           char b, bool* sawB) {
+[[gnu::target("avx2")]] size_t CopyToControlOrStopReplacingWide(char* dst, const char* p, size_t n,
+                                                                char stop, char from, char to) {
   const __m256i limit = _mm256_set1_epi8(0x1F);
-  const __m256i vstop = _mm256_set1_epi8(stop), vb = _mm256_set1_epi8(b);
-  __m256i seenB = _mm256_setzero_si256();
-  size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
+  const __m256i vstop = _mm256_set1_epi8(stop), vfrom = _mm256_set1_epi8(from);
+  const __m256i flip = _mm256_set1_epi8(static_cast<char>(from ^ to));
+  for (size_t i = 0;; i += 32) {
+    // The last block overlaps the one before: its bytes looked at before
+    // stop nothing, and copying them again changes nothing.
+    if (i + 32 > n) i = n - 32;
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(dst + i),
+        _mm256_xor_si256(bytes, _mm256_and_si256(_mm256_cmpeq_epi8(bytes, vfrom), flip)));
     const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, limit), bytes);
     const auto found = static_cast<unsigned>(
         _mm256_movemask_epi8(_mm256_or_si256(control, _mm256_cmpeq_epi8(bytes, vstop))));
-    const __m256i inB = _mm256_cmpeq_epi8(bytes, vb);
-    if (found != 0) {
-      const unsigned before = (1u << __builtin_ctz(found)) - 1;
-      *sawB |= _mm256_movemask_epi8(seenB) != 0 ||
-               (static_cast<unsigned>(_mm256_movemask_epi8(inB)) & before) != 0;
-      return i + static_cast<size_t>(__builtin_ctz(found));
-    }
-    seenB = _mm256_or_si256(seenB, inB);
+    if (found != 0) return i + static_cast<size_t>(__builtin_ctz(found));
+    if (i + 32 == n) return n;
   }
-  *sawB |= _mm256_movemask_epi8(seenB) != 0;
-  return i + FindControlOrStopNotingNarrow(p + i, n - i, stop, b, sawB);
 }
 
 [[gnu::target("avx2")]] void CopyReplacingByteWide(char* dst, const char* src, size_t n, char from,

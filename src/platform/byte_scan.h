@@ -116,46 +116,51 @@ size_t CopyToControlNotingWide(char* dst, const char* p, size_t n, char a, char 
                                bool* sawB);
 #endif
 
-// The index of the first byte of p[0, n) that is below 0x20 (a control
-// code, CR or LF) or equals stop; n when there is none. *sawB becomes true
-// when b stands before it (it is never cleared).
-inline size_t FindControlOrStopNotingNarrow(const char* p, size_t n, char stop, char b,
-                                            bool* sawB) {
+// Copies p[0, n) to dst up to its first byte that is below 0x20 (a control
+// code, CR or LF) or equals stop, every byte that equals from as to, and
+// returns that byte's index; n when there is none. dst may receive bytes of
+// p from the stop on, never beyond dst[n - 1]. CopyToControlOrStopReplacing
+// takes the widest blocks the processor has.
+inline size_t CopyToControlOrStopReplacingNarrow(char* dst, const char* p, size_t n, char stop,
+                                                 char from, char to) {
   size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i vstop = _mm_set1_epi8(stop), vb = _mm_set1_epi8(b);
-  __m128i seenB = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const int found = _mm_movemask_epi8(
-        _mm_or_si128(byte_scan::ControlBytes(bytes), _mm_cmpeq_epi8(bytes, vstop)));
-    const __m128i inB = _mm_cmpeq_epi8(bytes, vb);
-    if (found != 0) {
-      const int before = (1 << __builtin_ctz(found)) - 1;
-      *sawB |= (_mm_movemask_epi8(seenB) | (_mm_movemask_epi8(inB) & before)) != 0;
-      return i + static_cast<size_t>(__builtin_ctz(found));
+  if (n >= 16) {
+    const __m128i vstop = _mm_set1_epi8(stop), vfrom = _mm_set1_epi8(from);
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(from ^ to));
+    for (;; i += 16) {
+      // The last block overlaps the one before: its bytes looked at before
+      // stop nothing, and copying them again changes nothing.
+      if (i + 16 > n) i = n - 16;
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                       _mm_xor_si128(bytes, _mm_and_si128(_mm_cmpeq_epi8(bytes, vfrom), flip)));
+      const int found = _mm_movemask_epi8(
+          _mm_or_si128(byte_scan::ControlBytes(bytes), _mm_cmpeq_epi8(bytes, vstop)));
+      if (found != 0) return i + static_cast<size_t>(__builtin_ctz(found));
+      if (i + 16 == n) return n;
     }
-    seenB = _mm_or_si128(seenB, inB);
   }
-  *sawB |= _mm_movemask_epi8(seenB) != 0;
 #endif
   for (; i < n; ++i) {
     if (static_cast<unsigned char>(p[i]) < 0x20 || p[i] == stop) return i;
-    *sawB |= p[i] == b;
+    dst[i] = p[i] == from ? to : p[i];
   }
   return n;
 }
 
 #if defined(BYTE_SCAN_WIDE)
-// FindControlOrStopNotingNarrow thirty-two bytes at a time.
-size_t FindControlOrStopNotingWide(const char* p, size_t n, char stop, char b, bool* sawB);
+// CopyToControlOrStopReplacingNarrow thirty-two bytes at a time.
+size_t CopyToControlOrStopReplacingWide(char* dst, const char* p, size_t n, char stop, char from,
+                                        char to);
 #endif
 
-inline size_t FindControlOrStopNoting(const char* p, size_t n, char stop, char b, bool* sawB) {
+inline size_t CopyToControlOrStopReplacing(char* dst, const char* p, size_t n, char stop, char from,
+                                           char to) {
 #if defined(BYTE_SCAN_WIDE)
-  if (byteScanWide) return FindControlOrStopNotingWide(p, n, stop, b, sawB);
+  if (byteScanWide && n >= 32) return CopyToControlOrStopReplacingWide(dst, p, n, stop, from, to);
 #endif
-  return FindControlOrStopNotingNarrow(p, n, stop, b, sawB);
+  return CopyToControlOrStopReplacingNarrow(dst, p, n, stop, from, to);
 }
 
 inline size_t CopyToControlNoting(char* dst, const char* p, size_t n, char a, char b, bool* sawA,

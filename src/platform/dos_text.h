@@ -33,33 +33,31 @@ class DosTextReader {
   // slower code.
   [[gnu::noinline]] size_t ReadLine(char* buffer, size_t maxChars);
 
-  // Takes the next line when it is plain and lies whole in the block read
-  // so far: at most maxChars characters with its LF (CR LF reads as LF), no
-  // other byte below 0x20 and no watched byte a. *text then points to it in
-  // the reader's block, where it may be changed and stays until the next
-  // read; it has no NUL behind it. Returns its length, LF included, with
-  // the flags as ReadLine sets them; 0 when the line is not such a line,
-  // and then nothing is read: ReadLine takes it.
-  size_t TakePlainLine(char** text, size_t maxChars) {
+  // Copies the next line to dst when it is plain and lies whole in the
+  // block read so far: at most maxChars characters with its LF (CR LF reads
+  // as LF), no other byte below 0x20 and no watched byte a. Every watched
+  // byte b is copied as a blank. dst has room for maxChars bytes; no NUL
+  // goes behind the line. Returns the line's length, LF included, with the
+  // flags as ReadLine sets them (the watched bytes b are gone); 0 when the
+  // line is not such a line, and then nothing is read (though dst may have
+  // changed): ReadLine takes it.
+  size_t CopyPlainLine(char* dst, size_t maxChars) {
     const size_t left = end_ - pos_;
     const size_t limit = left < maxChars ? left : maxChars;
-    char* start = block_ + pos_;
-    bool watchedB = false;
-    const size_t stop = FindControlOrStopNoting(start, limit, watchedA_, watchedB_, &watchedB);
+    const char* start = block_ + pos_;
+    const size_t stop = CopyToControlOrStopReplacing(dst, start, limit, watchedA_, watchedB_, ' ');
     if (stop >= limit) return 0;
     size_t taken;
     if (start[stop] == '\n') {
       taken = stop + 1;
     } else if (start[stop] == '\r' && stop + 1 < left && start[stop + 1] == '\n') {
-      start[stop] = '\n';
       taken = stop + 2;
     } else {
       return 0;
     }
+    dst[stop] = '\n';
     pos_ += taken;
-    holdsNul_ = holdsControl_ = sawWatchedA_ = false;
-    sawWatchedB_ = watchedB;
-    *text = start;
+    holdsNul_ = holdsControl_ = sawWatchedA_ = sawWatchedB_ = false;
     return stop + 1;
   }
 

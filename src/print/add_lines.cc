@@ -52,6 +52,17 @@ void BodyAddPlainLine(const char* text, size_t n, char asBlank) {
   AreaMakeRoom(AREA_BODY);
   AreaAppendPlainLine(AREA_BODY, text, n, asBlank);
 }
+
+char* BodyPlainTextPlace(size_t n) {
+  const PrinterState& s = printerState;
+  // AreaMakeRoom would print the page.
+  if (static_cast<uint16_t>(s.bodyCount) >= static_cast<uint16_t>(s.bodyCapacity)) return nullptr;
+  return BodyPlainTextRoom(n);
+}
+
+void BodyAddPlainText(size_t n) {
+  BodyPlainTextAdd(n);
+}
 void AreaAddLineRight(int area, const char* text) {
   AreaAddJustified(area, text, std::strlen(text), JustifyRight);
 }

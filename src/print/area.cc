@@ -336,12 +336,30 @@ char* PlainRoom(size_t size) {
   return plainBytes + plainSize;
 }
 
+// Room behind the written bytes for a plain line of a text of at most n
+// bytes, and for an empty line in front of it; the margin's blanks are
+// written. Returns where the text goes, behind the margin.
+char* PlainTextRoom(size_t n) {
+  const auto margin = static_cast<uint16_t>(printerState.leftMargin);
+  // Sixteen blanks go in at once; the text covers the ones past the margin.
+  char* out = PlainRoom((margin > 16 ? margin : 16) + n + 4);
+  if (margin <= 16) {
+    std::memcpy(out, "                ", 16);
+  } else {
+    std::memset(out, ' ', margin);
+  }
+  return out + margin;
+}
+
 // What StoreCut or StoreCopy and then the left justification (JustifyIn
-// with JustifyLeft) make of a plain text on an empty line, as a plain line.
-void PlainLineAdd(const char* text, size_t n, char asBlank) {
+// with JustifyLeft) make of a plain text on an empty line, as a plain line:
+// the text's n bytes stand where PlainTextRoom put them. emptyBefore: an
+// empty line goes in front of it.
+void PlainTextStore(size_t n, bool emptyBefore) {
   const uint16_t width = LineWidth();
   const auto margin = static_cast<uint16_t>(printerState.leftMargin);
   const size_t room = width > margin ? width - margin : 0;  // what JustifyLeft keeps
+  char* out = plainBytes + plainSize;
   const bool cut = n > width;
   size_t kept, copied;
   bool lineFeed = false;  // the text ends with an LF that is kept (it is not written)
@@ -349,7 +367,7 @@ void PlainLineAdd(const char* text, size_t n, char asBlank) {
   if (!cut) {
     kept = copied = n < room ? n : room;
     printerState.textBytesCut += n - kept;
-    if (kept == n && text[n - 1] == '\n') {
+    if (kept == n && out[margin + n - 1] == '\n') {
       lineFeed = true;
       --copied;
     }
@@ -362,20 +380,16 @@ void PlainLineAdd(const char* text, size_t n, char asBlank) {
     marker = kept > copied;
     printerState.textBytesCut += (n - textKept) + (stored - kept) - (kept < stored ? 1 : 0);
   }
+  if (emptyBefore) {
+    std::memmove(out + 2, out, margin + copied);
+    out[0] = '\r';
+    out[1] = '\n';
+    PlainRecord({static_cast<uint32_t>(plainSize), 0, 0, false, false, false});
+    plainSize += 2;
+    out += 2;
+  }
   // The margin, the text, the marker and CR LF; the LF that may end the text
-  // is not written. Sixteen blanks go in at once; the text covers the ones
-  // past the margin.
-  char* out = PlainRoom((margin > 16 ? margin : 16) + kept + 2);
-  if (margin <= 16) {
-    std::memcpy(out, "                ", 16);
-  } else {
-    std::memset(out, ' ', margin);
-  }
-  if (asBlank != '\0') {
-    CopyReplacingByte(out + margin, text, copied, asBlank, ' ');
-  } else {
-    std::memcpy(out + margin, text, copied);
-  }
+  // is not written.
   if (marker) out[margin + copied] = TRUNCATION_MARKER;
   const size_t written = margin + copied + (marker ? 1 : 0);
   out[written] = '\r';
@@ -383,15 +397,6 @@ void PlainLineAdd(const char* text, size_t n, char asBlank) {
   PlainRecord({static_cast<uint32_t>(plainSize), static_cast<uint16_t>(written),
                static_cast<uint16_t>(cut ? width : n), true, lineFeed, cut});
   plainSize += written + 2;
-}
-
-// An empty line among the plain lines.
-void PlainEmptyLineAdd() {
-  char* out = PlainRoom(2);
-  out[0] = '\r';
-  out[1] = '\n';
-  PlainRecord({static_cast<uint32_t>(plainSize), 0, 0, false, false, false});
-  plainSize += 2;
 }
 
 void PlainLinesToList() {
@@ -430,44 +435,62 @@ void PlainLinesToList() {
 
 }  // namespace
 
-void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank) {
-  const AreaSlot slot = RawSlotOf(area);
-  if (slot.anchor == nullptr) return;
-  const LineNode* last = slot.anchor->last;
-  // Behind an empty current line: a plain line of the body.
-  if (area == AREA_BODY && n != 0 &&
-      (plainLineCount != 0 || last == nullptr || last->text == nullptr) &&
-      printerState.leftMargin >= 0) {
-    // The text's line and the new empty current line behind it.
-    int added = 1;
-    if (plainLineCount != 0 || last != nullptr) {
-      if (plainLineCount == 0) {
-        // The empty current line of the list becomes the plain lines'.
-        LineNode* empty = slot.anchor->last;
-        slot.anchor->last = empty->prev;
-        if (empty->prev == nullptr) {
-          slot.anchor->first = nullptr;
-        } else {
-          empty->prev->next = nullptr;
-        }
-        empty->next = freeLines;
-        freeLines = empty;
+char* BodyPlainTextRoom(size_t n) {
+  const AreaAnchor* anchor = RawSlotOf(AREA_BODY).anchor;
+  if (anchor == nullptr || printerState.leftMargin < 0) return nullptr;
+  // Behind an empty current line.
+  if (plainLineCount == 0 && anchor->last != nullptr && anchor->last->text != nullptr) {
+    return nullptr;
+  }
+  return PlainTextRoom(n);
+}
+
+void BodyPlainTextAdd(size_t n) {
+  const AreaSlot slot = RawSlotOf(AREA_BODY);
+  // The text's line and the new empty current line behind it.
+  int added = 1;
+  bool emptyBefore = false;
+  if (plainLineCount != 0 || slot.anchor->last != nullptr) {
+    if (plainLineCount == 0) {
+      // The empty current line of the list becomes the plain lines'.
+      LineNode* empty = slot.anchor->last;
+      slot.anchor->last = empty->prev;
+      if (empty->prev == nullptr) {
+        slot.anchor->first = nullptr;
+      } else {
+        empty->prev->next = nullptr;
       }
-      // AppendIn's rule for an empty current line: it stays, and the text
-      // goes onto a new line.
-      if (static_cast<uint16_t>(n) >= LineWidth()) {
-        PlainEmptyLineAdd();
-        ++added;
-      }
-    } else {
-      // An empty body: AppendIn makes the line that takes the text, with
-      // no empty one in front, however long the text.
+      empty->next = freeLines;
+      freeLines = empty;
+    }
+    // AppendIn's rule for an empty current line: it stays, and the text
+    // goes onto a new line.
+    if (static_cast<uint16_t>(n) >= LineWidth()) {
+      emptyBefore = true;
       ++added;
     }
-    PlainLineAdd(text, n, asBlank);
-    *slot.count = static_cast<int16_t>(*slot.count + added);
-    return;
+  } else {
+    // An empty body: AppendIn makes the line that takes the text, with no
+    // empty one in front, however long the text.
+    ++added;
   }
+  PlainTextStore(n, emptyBefore);
+  *slot.count = static_cast<int16_t>(*slot.count + added);
+}
+
+void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank) {
+  if (area == AREA_BODY && n != 0) {
+    if (char* to = BodyPlainTextRoom(n)) {
+      if (asBlank != '\0') {
+        CopyReplacingByte(to, text, n, asBlank, ' ');
+      } else {
+        std::memcpy(to, text, n);
+      }
+      BodyPlainTextAdd(n);
+      return;
+    }
+  }
+  if (RawSlotOf(area).anchor == nullptr) return;
   AppendPlainElsewhere(area, text, n, asBlank);
 }
 

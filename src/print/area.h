@@ -74,6 +74,14 @@ void AreaAppendJustified(int area, const char* text, size_t n, JustifyFn routine
 // plain line: the bytes it is written as, and its record. Every other
 // operation on the body first makes its plain lines lines of its list.
 void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank);
+// The same in two steps, for a text put in place by its reader: where the
+// body's next plain line takes a text of at most n bytes (null when the
+// body's current line is not empty, or its margin negative); then the
+// addition of the n bytes put there (none below 0x20 but a final LF, and
+// none to be blanked), as AreaAppendPlainLine adds them. Nothing may
+// happen to the body between the two.
+char* BodyPlainTextRoom(size_t n);
+void BodyPlainTextAdd(size_t n);
 
 // For page printing, which writes the body's lines without making its plain
 // lines lines of its list: the list's first line; the plain lines' count
