@@ -310,7 +310,7 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
     ADD_TEXT,      // AreaAddText
     APPEND,        // AreaAppendBytes
     ADD_CODED,     // AreaAddLine of a text with a function code
-    NEW_LINES,     // BodyNewLines
+    NEW_LINES,     // BodyNewLines, or each line in the three steps
     INSERT,        // AreaInsertLine
     NEW_AT_END,    // AreaNewLine(AT_END)
     NEW_AT_FRONT,  // AreaNewLine(AT_FRONT)
@@ -410,7 +410,18 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
           AreaAddLine(AREA_BODY, step.text.c_str());
           break;
         case NEW_LINES:
-          BodyNewLines(step.value);
+          if (plain) {
+            BodyNewLines(step.value);
+          } else {
+            // Each line as BodyAddPlainLine of a line feed adds it, in three
+            // steps.
+            for (int16_t n = 0; n < step.value; ++n) {
+              AreaMakeRoom(AREA_BODY);
+              AreaAppendBytes(AREA_BODY, "\n", 1);
+              AreaJustify(AREA_BODY, JustifyLeft);
+              AreaNewLine(AREA_BODY, AT_END);
+            }
+          }
           break;
         case INSERT:
           AreaInsertLine(AREA_BODY, step.text.c_str());
@@ -560,7 +571,7 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
                     Letters(static_cast<size_t>(Below(8)));
       } else if (draw < 68) {
         step.op = NEW_LINES;
-        step.value = static_cast<int16_t>(Below(4));
+        step.value = static_cast<int16_t>(Below(7));
       } else if (draw < 71) {
         step.op = INSERT;
         step.text = Letters(static_cast<size_t>(Below(10)));

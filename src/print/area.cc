@@ -478,6 +478,31 @@ void BodyPlainTextAdd(size_t n) {
   *slot.count = static_cast<int16_t>(*slot.count + added);
 }
 
+size_t BodyPlainLineRepeat(size_t count, size_t n, uint64_t cut) {
+  PrinterState& s = printerState;
+  // Behind plain lines the text takes the same branch every time, and a
+  // text shorter than the line goes in without an empty line in front.
+  if (count == 0 || plainLineCount == 0 || n >= LineWidth()) return 0;
+  const auto capacity = static_cast<uint16_t>(s.bodyCapacity);
+  const auto lines = static_cast<uint16_t>(s.bodyCount);
+  if (lines >= capacity) return 0;
+  // AreaMakeRoom prints the page once the count reaches the capacity.
+  const size_t times = count < static_cast<size_t>(capacity - lines) ? count : capacity - lines;
+  const PlainLine last = plainLines[plainLineCount - 1];
+  const size_t size = last.written + 2u;
+  char* out = PlainRoom(times * size);
+  for (size_t i = 0; i < times; ++i) {
+    std::memcpy(out + i * size, plainBytes + last.at, size);
+    PlainLine line = last;
+    line.at = static_cast<uint32_t>(plainSize + i * size);
+    PlainRecord(line);
+  }
+  plainSize += times * size;
+  s.textBytesCut += times * cut;
+  s.bodyCount = static_cast<int16_t>(s.bodyCount + times);
+  return times;
+}
+
 void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank) {
   if (area == AREA_BODY && n != 0) {
     if (char* to = BodyPlainTextRoom(n)) {

@@ -82,6 +82,12 @@ void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank);
 // happen to the body between the two.
 char* BodyPlainTextRoom(size_t n);
 void BodyPlainTextAdd(size_t n);
+// The body's last line, a plain line of a text of n bytes whose addition
+// added cut to printerState.textBytesCut, added again up to count times:
+// while the body has room for it without printing its page, and where
+// AreaAppendPlainLine of the same text would add the same line. Returns how
+// many times it was added.
+size_t BodyPlainLineRepeat(size_t count, size_t n, uint64_t cut);
 
 // For page printing, which writes the body's lines without making its plain
 // lines lines of its list: the list's first line; the plain lines' count
