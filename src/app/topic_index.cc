@@ -25,24 +25,33 @@ TopicEntry* topicIndexTail = nullptr;
 // allocation of its own; the blocks live until the index is freed.
 constexpr size_t ENTRIES_PER_BLOCK = 1024;
 struct EntryBlock {
-  EntryBlock* next;
   TopicEntry entries[ENTRIES_PER_BLOCK];
 };
-EntryBlock* entryBlocks = nullptr;
-size_t entriesUsed = ENTRIES_PER_BLOCK;  // in the newest block
+// The blocks in the order they were taken; entries counts the entries
+// handed out.
+std::vector<EntryBlock*> entryBlocks;
+size_t entries = 0;
 
-// A zeroed entry; null when no memory is left.
-TopicEntry* EntryNew() {
-  if (entriesUsed == ENTRIES_PER_BLOCK) {
+// A zeroed entry, the topic's number (from 1) in *topic; null when no
+// memory is left.
+TopicEntry* EntryNew(uint32_t* topic) {
+  if (entries == UINT32_MAX) return nullptr;  // no number left (nor memory, long before)
+  if (entries == entryBlocks.size() * ENTRIES_PER_BLOCK) {
     auto* block = static_cast<EntryBlock*>(std::malloc(sizeof(EntryBlock)));
     if (block == nullptr) return nullptr;
-    block->next = entryBlocks;
-    entryBlocks = block;
-    entriesUsed = 0;
+    entryBlocks.push_back(block);
   }
-  TopicEntry* entry = &entryBlocks->entries[entriesUsed++];
+  TopicEntry* entry =
+      &entryBlocks[entries / ENTRIES_PER_BLOCK]->entries[entries % ENTRIES_PER_BLOCK];
   *entry = TopicEntry{};
+  *topic = static_cast<uint32_t>(++entries);
   return entry;
+}
+
+// The entry of topic number topic (from 1).
+TopicEntry* EntryOf(uint32_t topic) {
+  const size_t i = topic - 1u;
+  return &entryBlocks[i / ENTRIES_PER_BLOCK]->entries[i % ENTRIES_PER_BLOCK];
 }
 
 // Why the include file's first failed write failed (0: none yet). The
@@ -167,12 +176,15 @@ bool IdentifierOf(const char* name, char* identifier, uint64_t* hash) {
 // touches.
 uint64_t* numberLines = nullptr;
 
-// The first topic of each identifier: an open-addressing table of hashes,
-// each with its topic's entry, whose name gives the identifier back when two
-// hashes meet and which holds the topic's line.
+// The first topic of each identifier: an open-addressing table of the
+// upper halves of the identifiers' hashes, which also place them, each with
+// its topic's number; the topic's name gives the identifier back when two
+// hashes meet, and it holds the topic's line. Eight bytes a slot, so that
+// the table of a large help file stays in the processor's cache as far as
+// it can.
 struct IdentifierSlot {
-  uint64_t hash;
-  TopicEntry* entry;  // the first topic with the identifier; null: an empty slot
+  uint32_t tag;    // the hash's upper 32 bits
+  uint32_t topic;  // the first topic with the identifier, counted from 1; 0: an empty slot
 };
 std::vector<IdentifierSlot> identifierSlots;
 size_t identifierCount = 0;
@@ -181,36 +193,39 @@ void IdentifierSlotsGrow();
 void IdentifierSlotPrefetch(uint64_t hash);
 
 // The line of the earlier topic with this identifier, or 0 when it is the
-// first; then entry is recorded as its first. *count gets how many topics
-// have the identifier, this one included.
+// first; then entry, topic number topic, is recorded as its first. *count
+// gets how many topics have the identifier, this one included.
 uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, TopicEntry* entry,
-                             uint32_t* count) {
+                             uint32_t topic, uint32_t* count) {
   if (2 * (identifierCount + 1) > identifierSlots.size()) IdentifierSlotsGrow();
   const size_t mask = identifierSlots.size() - 1;
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+  const auto tag = static_cast<uint32_t>(hash >> 32);
+  for (size_t i = tag & mask;; i = (i + 1) & mask) {
     IdentifierSlot& slot = identifierSlots[i];
-    if (slot.entry == nullptr) {
-      slot = {hash, entry};
+    if (slot.topic == 0) {
+      slot = {tag, topic};
       ++identifierCount;
       entry->identifierTopics = 1;
       *count = 1;
       return 0;
     }
-    if (slot.hash != hash) continue;
+    if (slot.tag != tag) continue;
+    TopicEntry* first = EntryOf(slot.topic);
     char other[TOPIC_NAME_MAX + 1];
     uint64_t otherHash;
-    IdentifierOf(slot.entry->name, other, &otherHash);
+    IdentifierOf(first->name, other, &otherHash);
     if (std::strcmp(other, identifier) == 0) {
       // The first topic keeps the count, so that the table stays small.
-      *count = ++slot.entry->identifierTopics;
-      return slot.entry->line;
+      *count = ++first->identifierTopics;
+      return first->line;
     }
   }
 }
 
 void IdentifierSlotPrefetch(uint64_t hash) {
   if (!identifierSlots.empty()) {
-    __builtin_prefetch(&identifierSlots[hash & (identifierSlots.size() - 1)]);
+    const auto tag = static_cast<uint32_t>(hash >> 32);
+    __builtin_prefetch(&identifierSlots[tag & (identifierSlots.size() - 1)]);
   }
 }
 
@@ -219,9 +234,9 @@ void IdentifierSlotsGrow() {
   old.swap(identifierSlots);
   const size_t mask = identifierSlots.size() - 1;
   for (const IdentifierSlot& slot : old) {
-    if (slot.entry == nullptr) continue;
-    size_t i = slot.hash & mask;
-    while (identifierSlots[i].entry != nullptr) i = (i + 1) & mask;
+    if (slot.topic == 0) continue;
+    size_t i = slot.tag & mask;
+    while (identifierSlots[i].topic != 0) i = (i + 1) & mask;
     identifierSlots[i] = slot;
   }
 }
@@ -237,9 +252,10 @@ void RepeatsForget() {
 
 // Warns about an identifier or a help number that an earlier topic has;
 // counts the topics with the identifier into entry.
-void CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint64_t line) {
+void CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint32_t topic,
+                  uint64_t line) {
   if (const uint64_t first =
-          IdentifierFirstLine(identifier, hash, entry, &entry->identifierRepeat)) {
+          IdentifierFirstLine(identifier, hash, entry, topic, &entry->identifierRepeat)) {
     Warn(line, WARN_IDENTIFIER_REPEATED, [&] {
       // The page makes the id unique.
       const std::string what = htmlPage != nullptr ? "the page identifies this one as H_" +
@@ -371,7 +387,8 @@ const TopicEntry* TopicBegin(const char* line) {
   // title is added.
   IdentifierSlotPrefetch(hash);
 
-  TopicEntry* entry = EntryNew();
+  uint32_t topic;
+  TopicEntry* entry = EntryNew(&topic);
   if (entry == nullptr) FatalExit("Failed to allocate memory for index name");
   // The page before the title is added: a title that opens a new page
   // still names the page before it.
@@ -406,7 +423,7 @@ const TopicEntry* TopicBegin(const char* line) {
     Warn(lineNumber, WARN_NAME_EMPTY,
          [&] { return std::string("topic has no name: its identifier is the bare H_"); });
   }
-  CheckRepeats(identifier, hash, entry, lineNumber);
+  CheckRepeats(identifier, hash, entry, topic, lineNumber);
 
   // The page has no include file.
   if (htmlPage != nullptr) return entry;
@@ -476,12 +493,9 @@ void TopicIdentifier(const char* name, char* identifier) {
 }
 
 void TopicIndexFree() {
-  while (entryBlocks != nullptr) {
-    EntryBlock* next = entryBlocks->next;
-    std::free(entryBlocks);
-    entryBlocks = next;
-  }
-  entriesUsed = ENTRIES_PER_BLOCK;
+  for (EntryBlock* block : entryBlocks) std::free(block);
+  std::vector<EntryBlock*>().swap(entryBlocks);
+  entries = 0;
   topicIndex = nullptr;
   topicIndexTail = nullptr;
   includeWriteError = 0;
