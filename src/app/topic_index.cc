@@ -44,6 +44,8 @@ TopicEntry* EntryNew(uint32_t* topic) {
   TopicEntry* entry =
       &entryBlocks[entries / ENTRIES_PER_BLOCK]->entries[entries % ENTRIES_PER_BLOCK];
   *entry = TopicEntry{};
+  // The next topic's entry is on its way into the cache meanwhile.
+  __builtin_prefetch(entry + 1, 1);
   *topic = static_cast<uint32_t>(++entries);
   return entry;
 }
@@ -111,10 +113,11 @@ int16_t HelpNumberOf(const char* line, uint64_t lineNumber) {
 
 // The name is everything after the first comma up to the line end, without
 // it; a line that has none (the last line of a file, a piece of a long line)
-// keeps its last character. The rest is cut to TOPIC_NAME_MAX.
-void NameOf(const char* line, char* name, uint64_t lineNumber) {
-  const char* text = std::strchr(line, ',') + 1;
-  size_t length = std::strlen(text);
+// keeps its last character. The rest is cut to TOPIC_NAME_MAX. comma and end
+// point into the line; returns the name's length.
+size_t NameOf(const char* comma, const char* end, char* name, uint64_t lineNumber) {
+  const char* text = comma + 1;
+  auto length = static_cast<size_t>(end - text);
   if (length > 0 && text[length - 1] == '\n') --length;
   if (length > static_cast<size_t>(TOPIC_NAME_MAX)) {
     length = TOPIC_NAME_MAX;
@@ -125,6 +128,7 @@ void NameOf(const char* line, char* name, uint64_t lineNumber) {
   }
   std::memcpy(name, text, length);
   name[length] = '\0';
+  return length;
 }
 
 struct IdentifierBytes {
@@ -311,14 +315,13 @@ void AddRow(const char* text, size_t n, bool atLineStart, const Pieces& addPiece
 
 // The title: the name, two blanks and the help number in parentheses; then
 // its line end.
-void AddTitle(const char* name, int16_t helpNumber) {
+void AddTitle(const char* name, size_t nameLength, int16_t helpNumber) {
   char text[ROW_TEXT_SIZE];
-  const size_t nameLength = std::strlen(name);
   std::memcpy(text, name, nameLength);
   char* p = text + nameLength;
   std::memcpy(p, "  (", 3);
   p += 3;
-  p += std::strlen(FormatNumberField(helpNumber, NUMBER_FIELD, ' ', p));
+  p += FormatNumberFieldLength(helpNumber, NUMBER_FIELD, ' ', p);
   *p++ = ')';
   *p = '\0';
   AddRow(text, static_cast<size_t>(p - text), false, [&] {
@@ -336,12 +339,15 @@ void AddIndexRow(const TopicEntry* entry) {
   size_t n = std::strlen(entry->name);
   std::memcpy(text, entry->name, n);
   const auto padTo = [&](size_t column) {
-    while (n < column) text[n++] = ' ';
+    if (n < column) {
+      std::memset(text + n, ' ', column - n);
+      n = column;
+    }
   };
   padTo(INDEX_PAGE_COLUMN);
-  n += std::strlen(FormatNumberField(entry->page, NUMBER_FIELD, ' ', text + n));
+  n += FormatNumberFieldLength(entry->page, NUMBER_FIELD, ' ', text + n);
   padTo(INDEX_HELP_COLUMN);
-  n += std::strlen(FormatNumberField(entry->helpNumber, NUMBER_FIELD, ' ', text + n));
+  n += FormatNumberFieldLength(entry->helpNumber, NUMBER_FIELD, ' ', text + n);
   text[n] = '\0';
   AddRow(text, n, true, [&] {
     AreaAddText(AREA_BODY, entry->name);
@@ -368,7 +374,8 @@ void AddIndexHeader() {
 const TopicEntry* TopicBegin(const char* line) {
   const uint64_t lineNumber = runContext.lineNumber;
   const size_t length = std::strlen(line);
-  if (length < 4 || std::strchr(line, ',') == nullptr) {
+  const char* comma = static_cast<const char*>(std::memchr(line, ',', length));
+  if (length < 4 || comma == nullptr) {
     Warn(lineNumber, WARN_NO_TOPIC, [&] {
       return std::string("\"*B\" line names no topic (") +
              (length < 4 ? "it is shorter than 4 characters" : "it has no comma") +
@@ -379,7 +386,8 @@ const TopicEntry* TopicBegin(const char* line) {
 
   int16_t helpNumber = HelpNumberOf(line, lineNumber);
   char name[TOPIC_NAME_MAX + 1];
-  NameOf(line, name, lineNumber);
+  const size_t nameLength = NameOf(comma, line + length, name, lineNumber);
+  // As long as the name: each byte gives one.
   char identifier[TOPIC_NAME_MAX + 1];
   uint64_t hash;
   const bool identifierChanged = IdentifierOf(name, identifier, &hash);
@@ -406,7 +414,7 @@ const TopicEntry* TopicBegin(const char* line) {
   // The title: the name, two blanks and the help number in parentheses,
   // then one empty line.
   if (htmlPage == nullptr) {
-    AddTitle(name, helpNumber);
+    AddTitle(name, nameLength, helpNumber);
     BodyNewLines(1);
   }
 
@@ -434,11 +442,10 @@ const TopicEntry* TopicBegin(const char* line) {
   char* p = text;
   std::memcpy(p, DEFINE, sizeof DEFINE - 1);
   p += sizeof DEFINE - 1;
-  const size_t identifierLength = std::strlen(identifier);
-  std::memcpy(p, identifier, identifierLength);
-  p += identifierLength;
+  std::memcpy(p, identifier, nameLength);
+  p += nameLength;
   *p++ = ' ';
-  p += std::strlen(FormatNumberField(helpNumber, NUMBER_FIELD, ' ', p));
+  p += FormatNumberFieldLength(helpNumber, NUMBER_FIELD, ' ', p);
   // A name holds no LF: it ends before its line's end.
   DosTextWriter& include = runContext.includeFile;
   include.WriteLine(text, static_cast<size_t>(p - text));

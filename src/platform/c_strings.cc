@@ -47,6 +47,11 @@ constexpr DigitPairs DIGIT_PAIRS;
 }  // namespace
 
 char* FormatNumberField(int64_t value, int width, char fill, char* out) {
+  FormatNumberFieldLength(value, width, fill, out);
+  return out;
+}
+
+size_t FormatNumberFieldLength(int64_t value, int width, char fill, char* out) {
   // The field of most numbers: up to four digits in four characters, the
   // zeros in front blank unless the fill is '0'.
   if (width == 4 && value >= 0 && value < 10000) {
@@ -58,7 +63,7 @@ char* FormatNumberField(int64_t value, int width, char fill, char* out) {
       for (int i = 0; i < blanks; ++i) out[i] = ' ';
     }
     out[4] = '\0';
-    return out;
+    return 4;
   }
   // The digits, built from the last ones backwards, two at a time.
   char text[NUMBER_TEXT_SIZE - 1];
@@ -90,5 +95,5 @@ char* FormatNumberField(int64_t value, int width, char fill, char* out) {
   }
   for (size_t i = 0; i < n; ++i) *p++ = digits[i];
   *p = '\0';
-  return out;
+  return static_cast<size_t>(p - out);
 }

@@ -29,6 +29,9 @@ constexpr size_t NUMBER_TEXT_SIZE = 21;
 // printf's "%*d" writes it, or '0' after the sign, as "%0*d" does. A text
 // longer than width is written in full: 12345 in width 4 is "12345".
 char* FormatNumberField(int64_t value, int width, char fill, char* out);
+// The same, returning the length of the text written (its NUL not
+// counted).
+size_t FormatNumberFieldLength(int64_t value, int width, char fill, char* out);
 
 // c with a-z made A-Z; every other byte unchanged, whatever the locale.
 inline char AsciiUpper(char c) {
