@@ -12,6 +12,7 @@
 #include "app/run_state.h"
 #include "app/warnings.h"
 #include "platform/c_strings.h"
+#include "platform/large_blocks.h"
 #include "print/printer.h"
 
 TopicEntry* topicIndex = nullptr;
@@ -22,8 +23,12 @@ namespace {
 TopicEntry* topicIndexTail = nullptr;
 
 // Entries are taken from blocks of many, so that a topic costs no
-// allocation of its own; the blocks live until the index is freed.
-constexpr size_t ENTRIES_PER_BLOCK = 1024;
+// allocation of its own; the blocks live until the index is freed. A block
+// fills a huge page. The first comes from the heap, so that a small help
+// file takes only the pages it touches; the others are large blocks, which
+// take fewer page faults.
+constexpr size_t BLOCK_BYTES = size_t{2} << 20;
+constexpr size_t ENTRIES_PER_BLOCK = BLOCK_BYTES / sizeof(TopicEntry);
 struct EntryBlock {
   TopicEntry entries[ENTRIES_PER_BLOCK];
 };
@@ -37,9 +42,10 @@ size_t entries = 0;
 TopicEntry* EntryNew(uint32_t* topic) {
   if (entries == UINT32_MAX) return nullptr;  // no number left (nor memory, long before)
   if (entries == entryBlocks.size() * ENTRIES_PER_BLOCK) {
-    auto* block = static_cast<EntryBlock*>(std::malloc(sizeof(EntryBlock)));
+    void* block = entryBlocks.empty() ? std::calloc(1, sizeof(EntryBlock))
+                                      : LargeBlockAllocate(sizeof(EntryBlock));
     if (block == nullptr) return nullptr;
-    entryBlocks.push_back(block);
+    entryBlocks.push_back(static_cast<EntryBlock*>(block));
   }
   TopicEntry* entry =
       &entryBlocks[entries / ENTRIES_PER_BLOCK]->entries[entries % ENTRIES_PER_BLOCK];
@@ -500,7 +506,13 @@ void TopicIdentifier(const char* name, char* identifier) {
 }
 
 void TopicIndexFree() {
-  for (EntryBlock* block : entryBlocks) std::free(block);
+  for (size_t i = 0; i < entryBlocks.size(); ++i) {
+    if (i == 0) {
+      std::free(entryBlocks[i]);
+    } else {
+      LargeBlockFree(entryBlocks[i], sizeof(EntryBlock));
+    }
+  }
   std::vector<EntryBlock*>().swap(entryBlocks);
   entries = 0;
   topicIndex = nullptr;
