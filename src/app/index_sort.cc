@@ -85,6 +85,7 @@ std::vector<uint32_t> GroupOrder(const uint32_t* copies, const std::vector<uint3
 struct ChunkKey {
   uint64_t chunk;  // eight bytes of the name from some offset, big-endian, zero after the NUL
   uint32_t index;
+  bool equal;  // once sorted: the name equals the one in front of it
 };
 
 uint64_t ChunkOf(const char* name, size_t offset) {
@@ -107,43 +108,55 @@ void SortFrom(const std::vector<const char*>& names, ChunkKey* begin, ChunkKey* 
   for (ChunkKey* run = begin; run != end;) {
     ChunkKey* runEnd = run + 1;
     while (runEnd != end && runEnd->chunk == run->chunk) ++runEnd;
-    // A chunk whose last byte is not zero holds no NUL: the names go on.
-    if (runEnd - run > 1 && (run->chunk & 0xFF) != 0) {
-      for (ChunkKey* key = run; key != runEnd; ++key) {
-        key->chunk = ChunkOf(names[key->index], offset + 8);
+    if (runEnd - run > 1) {
+      if ((run->chunk & 0xFF) != 0) {
+        // A chunk whose last byte is not zero holds no NUL: the names go on.
+        for (ChunkKey* key = run; key != runEnd; ++key) {
+          key->chunk = ChunkOf(names[key->index], offset + 8);
+        }
+        SortFrom(names, run, runEnd, offset + 8);
+      } else {
+        // The names have ended, and they are equal.
+        for (ChunkKey* key = run + 1; key != runEnd; ++key) key->equal = true;
       }
-      SortFrom(names, run, runEnd, offset + 8);
     }
     run = runEnd;
   }
 }
 
-std::vector<uint32_t> SortedOrder(const std::vector<const char*>& names) {
+// The sorted order; equal[s]: the name at place s equals the one in front
+// of it. Returns whether any name does.
+bool SortedOrder(const std::vector<const char*>& names, std::vector<uint32_t>* order,
+                 std::vector<bool>* equal) {
   const auto n = static_cast<uint32_t>(names.size());
   std::vector<ChunkKey> keys(n);
-  for (uint32_t i = 0; i < n; ++i) keys[i] = ChunkKey{ChunkOf(names[i], 0), i};
+  for (uint32_t i = 0; i < n; ++i) keys[i] = ChunkKey{ChunkOf(names[i], 0), i, false};
   SortFrom(names, keys.data(), keys.data() + n, 0);
-  std::vector<uint32_t> order(n);
-  for (uint32_t s = 0; s < n; ++s) order[s] = keys[s].index;
-  return order;
+  order->resize(n);
+  equal->assign(n, false);
+  bool any = false;
+  for (uint32_t s = 0; s < n; ++s) {
+    (*order)[s] = keys[s].index;
+    (*equal)[s] = keys[s].equal;
+    any |= keys[s].equal;
+  }
+  return any;
 }
 
 }  // namespace
 
 std::vector<uint32_t> IndexSortOrder(const std::vector<const char*>& names) {
   const auto n = static_cast<uint32_t>(names.size());
-  std::vector<uint32_t> order = SortedOrder(names);
-  auto equal = [&names](uint32_t a, uint32_t b) { return std::strcmp(names[a], names[b]) == 0; };
-  if (std::adjacent_find(order.begin(), order.end(), equal) == order.end()) {
+  std::vector<uint32_t> order;
+  std::vector<bool> equal;
+  if (!SortedOrder(names, &order, &equal)) {
     return order;  // distinct names: the sorted order is the only one
   }
 
   // rank[i]: the place of name i's group in the sorted list (its first
   // index there, which is also the number of smaller names).
   std::vector<uint32_t> rank(n);
-  for (uint32_t s = 0; s < n; ++s) {
-    rank[order[s]] = s > 0 && equal(order[s - 1], order[s]) ? rank[order[s - 1]] : s;
-  }
+  for (uint32_t s = 0; s < n; ++s) rank[order[s]] = equal[s] ? rank[order[s - 1]] : s;
   // smallerBefore[i]: smaller names in front of name i.
   std::vector<uint32_t> smallerBefore(n);
   Fenwick seen(n);
