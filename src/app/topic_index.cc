@@ -481,21 +481,17 @@ void IndexPrint() {
   // The index begins on a page of its own.
   PagePrint();
   const std::vector<uint32_t> order = TopicIndexOrder();
-  std::vector<const TopicEntry*> entries;
-  entries.reserve(order.size());
-  for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
-    entries.push_back(entry);
-  }
   AddIndexHeader();
   FooterClear();  // the index pages carry no page number
 
-  // The rows take the entries in sorted order, so each is fetched from
-  // memory some rows before it is needed.
+  // The rows take the entries in sorted order (the list's order is the
+  // topics' numbers), so each is fetched from memory some rows before it
+  // is needed.
   constexpr size_t AHEAD = 16;
   const size_t n = order.size();
   for (size_t s = 0; s < n; ++s) {
-    if (s + AHEAD < n) __builtin_prefetch(entries[order[s + AHEAD]]);
-    AddIndexRow(entries[order[s]]);
+    if (s + AHEAD < n) __builtin_prefetch(EntryOf(order[s + AHEAD] + 1));
+    AddIndexRow(EntryOf(order[s] + 1));
   }
   PagePrint();
 }
