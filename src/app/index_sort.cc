@@ -54,6 +54,30 @@ class Fenwick {
   std::vector<int32_t> tree_;
 };
 
+// A set of places 0..size-1, one bit each, that counts the places in it
+// below a given one. A Fenwick tree counts the bits of each word of 64, so
+// that it is 64 times smaller than one over the places and stays in the
+// processor's cache.
+class PlaceSet {
+ public:
+  explicit PlaceSet(size_t size) : bits_((size + 63) / 64, 0), words_(bits_.size()) {}
+
+  void Insert(size_t place) {
+    bits_[place / 64] |= uint64_t{1} << (place % 64);
+    words_.Add(place / 64, 1);
+  }
+
+  // Places in the set below place (which is below size).
+  uint32_t CountBelow(size_t place) const {
+    const uint64_t below = bits_[place / 64] & ((uint64_t{1} << (place % 64)) - 1);
+    return words_.CountBelow(place / 64) + static_cast<uint32_t>(__builtin_popcountll(below));
+  }
+
+ private:
+  std::vector<uint64_t> bits_;
+  Fenwick words_;
+};
+
 // The final order of one group of equal names. copies are their original
 // indices in ascending order; rotations[t] is the number of smaller names
 // between copy t and copy t + 1 (after the last copy: to the end). Runs the
@@ -155,14 +179,19 @@ std::vector<uint32_t> IndexSortOrder(const std::vector<const char*>& names) {
 
   // rank[i]: the place of name i's group in the sorted list (its first
   // index there, which is also the number of smaller names).
-  std::vector<uint32_t> rank(n);
-  for (uint32_t s = 0; s < n; ++s) rank[order[s]] = equal[s] ? rank[order[s - 1]] : s;
-  // smallerBefore[i]: smaller names in front of name i.
+  // place[i]: its own place there.
+  std::vector<uint32_t> rank(n), place(n);
+  for (uint32_t s = 0; s < n; ++s) {
+    rank[order[s]] = equal[s] ? rank[order[s - 1]] : s;
+    place[order[s]] = s;
+  }
+  // smallerBefore[i]: smaller names in front of name i, those whose places
+  // lie below its group's.
   std::vector<uint32_t> smallerBefore(n);
-  Fenwick seen(n);
+  PlaceSet seen(n);
   for (uint32_t i = 0; i < n; ++i) {
     smallerBefore[i] = seen.CountBelow(rank[i]);
-    seen.Add(rank[i], 1);
+    seen.Insert(place[i]);
   }
 
   std::vector<uint32_t> rotations;
