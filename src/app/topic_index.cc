@@ -454,8 +454,9 @@ const TopicEntry* TopicBegin(const char* line) {
   p += FormatNumberFieldLength(helpNumber, NUMBER_FIELD, ' ', p);
   // A name holds no LF: it ends before its line's end.
   DosTextWriter& include = runContext.includeFile;
-  include.WriteLine(text, static_cast<size_t>(p - text));
-  if (includeWriteError == 0 && include.Failed()) includeWriteError = errno;
+  if (!include.WriteLine(text, static_cast<size_t>(p - text)) && includeWriteError == 0) {
+    includeWriteError = errno;
+  }
   return entry;
 }
 

@@ -65,23 +65,10 @@ size_t FormatNumberFieldLength(int64_t value, int width, char fill, char* out) {
     out[4] = '\0';
     return 4;
   }
-  // The digits, built from the last ones backwards, two at a time.
-  char text[NUMBER_TEXT_SIZE - 1];
-  char* digits = text + sizeof text;
   uint64_t magnitude =
       value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  while (magnitude >= 100) {
-    digits -= 2;
-    std::memcpy(digits, DIGIT_PAIRS.text + 2 * (magnitude % 100), 2);
-    magnitude /= 100;
-  }
-  if (magnitude >= 10) {
-    digits -= 2;
-    std::memcpy(digits, DIGIT_PAIRS.text + 2 * magnitude, 2);
-  } else {
-    *--digits = static_cast<char>('0' + magnitude);
-  }
-  const size_t n = static_cast<size_t>(text + sizeof text - digits);
+  size_t n = 1;  // digits
+  for (uint64_t rest = magnitude; rest >= 10; rest /= 10) ++n;
   const size_t sign = value < 0 ? 1 : 0;
   const size_t pad = width > 0 && static_cast<size_t>(width) > n + sign ? width - n - sign : 0;
   // A handful of bytes each: plain loops, no library calls.
@@ -93,7 +80,18 @@ size_t FormatNumberFieldLength(int64_t value, int width, char fill, char* out) {
   if (fill == '0') {
     for (size_t i = 0; i < pad; ++i) *p++ = '0';
   }
-  for (size_t i = 0; i < n; ++i) *p++ = digits[i];
-  *p = '\0';
-  return static_cast<size_t>(p - out);
+  // The digits in place, from the last ones backwards, two at a time.
+  char* digits = p + n;
+  *digits = '\0';
+  while (magnitude >= 100) {
+    digits -= 2;
+    std::memcpy(digits, DIGIT_PAIRS.text + 2 * (magnitude % 100), 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    std::memcpy(digits - 2, DIGIT_PAIRS.text + 2 * magnitude, 2);
+  } else {
+    digits[-1] = static_cast<char>('0' + magnitude);
+  }
+  return static_cast<size_t>(p + n - out);
 }

@@ -216,18 +216,30 @@ void DosTextWriter::Write(const char* text, size_t length) {
   }
 }
 
-void DosTextWriter::WriteLine(const char* text, size_t n) {
-  if (file_ == nullptr) return;
+bool DosTextWriter::WriteLine(const char* text, size_t n) {
+  if (file_ == nullptr) return true;
   char line[256];
   if (n + 2 > sizeof line) {
+    const bool before = failed_;
+    failed_ = false;
     Write(text, n);
     Write("\n", 1);
-    return;
+    const bool failed = failed_;
+    failed_ = before || failed;
+    return !failed;
   }
   std::memcpy(line, text, n);
   line[n] = '\r';
   line[n + 1] = '\n';
-  if (std::fwrite(line, 1, n + 2, file_) != n + 2) failed_ = true;
+  // The stream is this writer's alone: it needs no lock.
+#if defined(__GLIBC__)
+  const size_t written = fwrite_unlocked(line, 1, n + 2, file_);
+#else
+  const size_t written = std::fwrite(line, 1, n + 2, file_);
+#endif
+  if (written == n + 2) return true;
+  failed_ = true;
+  return false;
 }
 
 void DosTextWriter::Write(const char* text) {

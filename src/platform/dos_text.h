@@ -124,8 +124,9 @@ class DosTextWriter {
   // Writes text, every LF as CR LF.
   void Write(const char* text, size_t length);
   void Write(const char* text);
-  // Writes n bytes that hold no LF and then CR LF, in one write.
-  void WriteLine(const char* text, size_t n);
+  // Writes n bytes that hold no LF and then CR LF, in one write; false
+  // when it fails (errno tells why).
+  bool WriteLine(const char* text, size_t n);
 
   // True once a write has failed.
   bool Failed() const;

@@ -87,15 +87,23 @@ bool BodyAddEndedText(const char* text, size_t n) {
   // both stay on that line (n + 1 is below the line width), and the line
   // feed's room check prints no page: the text added no line, or the only
   // one of a body that holds more.
-  char line[256];
-  if (n == 0 || n + 1 >= sizeof line || n + 1 >= static_cast<uint16_t>(s.lineWidth) ||
+  if (n == 0 || n + 1 >= static_cast<uint16_t>(s.lineWidth) ||
       static_cast<uint16_t>(s.bodyCapacity) <= 1 || BodyColumn() != 0 ||
       FindControlByte(reinterpret_cast<const unsigned char*>(text), n) != n) {
     return false;
   }
-  std::memcpy(line, text, n);
-  line[n] = '\n';
-  BodyAddPlainLine(line, n + 1, '\0');
+  // The text and its line feed, put in place where the body takes it.
+  AreaMakeRoom(AREA_BODY);
+  char* place = BodyPlainTextRoom(n + 1);
+  if (place == nullptr) {
+    std::string line(text, n);
+    line += '\n';
+    AreaAppendPlainLine(AREA_BODY, line.data(), n + 1, '\0');
+    return true;
+  }
+  std::memcpy(place, text, n);
+  place[n] = '\n';
+  BodyPlainTextAdd(n + 1);
   return true;
 }
 
