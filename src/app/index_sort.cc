@@ -124,11 +124,49 @@ uint64_t ChunkOf(const char* name, size_t offset) {
   return chunk;
 }
 
-void SortFrom(const std::vector<const char*>& names, ChunkKey* begin, ChunkKey* end,
-              size_t offset) {
-  std::sort(begin, end, [](const ChunkKey& a, const ChunkKey& b) {
-    return a.chunk != b.chunk ? a.chunk < b.chunk : a.index < b.index;
-  });
+// Sorts keys by chunk, keys of equal chunks in the order they come in
+// (which is the order of their indices): a radix sort, one byte of the
+// chunk at a time from the last, that skips the bytes every key shares.
+// scratch has room for the keys.
+void SortByChunk(ChunkKey* begin, ChunkKey* end, ChunkKey* scratch) {
+  const auto n = static_cast<size_t>(end - begin);
+  const auto compareSort = [&] {
+    std::sort(begin, end, [](const ChunkKey& a, const ChunkKey& b) {
+      return a.chunk != b.chunk ? a.chunk < b.chunk : a.index < b.index;
+    });
+  };
+  if (n < 64) return compareSort();
+  std::vector<uint32_t> counts(8 * 256, 0);
+  for (const ChunkKey* key = begin; key != end; ++key) {
+    for (int b = 0; b < 8; ++b) ++counts[b * 256 + (key->chunk >> (8 * b) & 0xFF)];
+  }
+  // Where most bytes differ (names of random letters), comparing is faster
+  // than a pass for each byte.
+  int passes = 0;
+  for (int b = 0; b < 8; ++b) passes += counts[b * 256 + (begin->chunk >> (8 * b) & 0xFF)] != n;
+  if (passes > 4) return compareSort();
+  ChunkKey* from = begin;
+  ChunkKey* to = scratch;
+  for (int b = 0; b < 8; ++b) {
+    uint32_t* count = &counts[b * 256];
+    if (count[begin->chunk >> (8 * b) & 0xFF] == n) continue;  // every key has this byte
+    uint32_t at = 0;
+    for (int c = 0; c < 256; ++c) {
+      const uint32_t keys = count[c];
+      count[c] = at;
+      at += keys;
+    }
+    for (const ChunkKey* key = from; key != from + n; ++key) {
+      to[count[key->chunk >> (8 * b) & 0xFF]++] = *key;
+    }
+    std::swap(from, to);
+  }
+  if (from != begin) std::copy(from, from + n, begin);
+}
+
+void SortFrom(const std::vector<const char*>& names, ChunkKey* begin, ChunkKey* end, size_t offset,
+              ChunkKey* scratch) {
+  SortByChunk(begin, end, scratch);
   for (ChunkKey* run = begin; run != end;) {
     ChunkKey* runEnd = run + 1;
     while (runEnd != end && runEnd->chunk == run->chunk) ++runEnd;
@@ -138,7 +176,7 @@ void SortFrom(const std::vector<const char*>& names, ChunkKey* begin, ChunkKey* 
         for (ChunkKey* key = run; key != runEnd; ++key) {
           key->chunk = ChunkOf(names[key->index], offset + 8);
         }
-        SortFrom(names, run, runEnd, offset + 8);
+        SortFrom(names, run, runEnd, offset + 8, scratch);
       } else {
         // The names have ended, and they are equal.
         for (ChunkKey* key = run + 1; key != runEnd; ++key) key->equal = true;
@@ -155,7 +193,8 @@ bool SortedOrder(const std::vector<const char*>& names, std::vector<uint32_t>* o
   const auto n = static_cast<uint32_t>(names.size());
   std::vector<ChunkKey> keys(n);
   for (uint32_t i = 0; i < n; ++i) keys[i] = ChunkKey{ChunkOf(names[i], 0), i, false};
-  SortFrom(names, keys.data(), keys.data() + n, 0);
+  std::vector<ChunkKey> scratch(n);
+  SortFrom(names, keys.data(), keys.data() + n, 0, scratch.data());
   order->resize(n);
   equal->assign(n, false);
   bool any = false;
