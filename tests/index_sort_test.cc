@@ -98,11 +98,19 @@ TEST(IndexSortTest, RandomListsWithManyEqualNames) {
 TEST(IndexSortTest, LargerListsWithAShareOfEqualNames) {
   std::mt19937 random(99);
   for (const size_t n : {500, 2000}) {
-    std::vector<std::string> names(n);
-    for (size_t i = 0; i < n; ++i) {
-      names[i] = random() % 10 == 0 && i > 0 ? names[random() % i] : std::to_string(random());
+    // Names of random digits, which differ in most of their bytes, and
+    // names that share a stem and differ in a few (the two ways of sorting
+    // a level).
+    for (const bool stem : {false, true}) {
+      SCOPED_TRACE(stem ? "stem" : "random");
+      std::vector<std::string> names(n);
+      for (size_t i = 0; i < n; ++i) {
+        const std::string fresh =
+            stem ? "Topic " + std::to_string(random() % 3000) : std::to_string(random());
+        names[i] = random() % 10 == 0 && i > 0 ? names[random() % i] : fresh;
+      }
+      ExpectSameAsExchangeLoop(names);
     }
-    ExpectSameAsExchangeLoop(names);
   }
 }
 
