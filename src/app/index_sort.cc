@@ -238,7 +238,11 @@ std::vector<uint32_t> IndexSortOrder(const std::vector<const char*>& names) {
     uint32_t end = s + 1;
     while (end < n && rank[order[end]] == s) ++end;
     const uint32_t k = end - s;
-    if (k > 1) {
+    if (k == 2) {
+      // Two copies change places when an odd number of smaller names
+      // follows the second: each moves the queue's front to its back.
+      if ((s - smallerBefore[order[s + 1]]) % 2 == 1) std::swap(order[s], order[s + 1]);
+    } else if (k > 2) {
       rotations.assign(k, 0);
       for (uint32_t t = 0; t < k; ++t) {
         const uint32_t upTo = t + 1 < k ? smallerBefore[order[s + t + 1]] : s;

@@ -462,6 +462,7 @@ const TopicEntry* TopicBegin(const char* line) {
 
 std::vector<uint32_t> TopicIndexOrder() {
   std::vector<const char*> names;
+  names.reserve(entries);  // the list's length when the topics made it
   for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
     names.push_back(entry->name);
   }
