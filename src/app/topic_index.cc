@@ -196,8 +196,28 @@ struct IdentifierSlot {
   uint32_t tag;    // the hash's upper 32 bits
   uint32_t topic;  // the first topic with the identifier, counted from 1; 0: an empty slot
 };
-std::vector<IdentifierSlot> identifierSlots;
+// slotCount of them (a power of two, or none), zeroed; from a large block
+// once they fill one, so that the system maps them in huge pages.
+IdentifierSlot* identifierSlots = nullptr;
+size_t slotCount = 0;
 size_t identifierCount = 0;
+
+constexpr size_t LARGE_SLOTS = (size_t{2} << 20) / sizeof(IdentifierSlot);
+
+IdentifierSlot* SlotsAllocate(size_t count) {
+  void* slots = count >= LARGE_SLOTS ? LargeBlockAllocate(count * sizeof(IdentifierSlot))
+                                     : std::calloc(count, sizeof(IdentifierSlot));
+  if (slots == nullptr) FatalExit("Failed to allocate memory for index name");
+  return static_cast<IdentifierSlot*>(slots);
+}
+
+void SlotsFree(IdentifierSlot* slots, size_t count) {
+  if (count >= LARGE_SLOTS) {
+    LargeBlockFree(slots, count * sizeof(IdentifierSlot));
+  } else {
+    std::free(slots);
+  }
+}
 
 void IdentifierSlotsGrow();
 void IdentifierSlotPrefetch(uint64_t hash);
@@ -207,8 +227,8 @@ void IdentifierSlotPrefetch(uint64_t hash);
 // gets how many topics have the identifier, this one included.
 uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, TopicEntry* entry,
                              uint32_t topic, uint32_t* count) {
-  if (2 * (identifierCount + 1) > identifierSlots.size()) IdentifierSlotsGrow();
-  const size_t mask = identifierSlots.size() - 1;
+  if (2 * (identifierCount + 1) > slotCount) IdentifierSlotsGrow();
+  const size_t mask = slotCount - 1;
   const auto tag = static_cast<uint32_t>(hash >> 32);
   for (size_t i = tag & mask;; i = (i + 1) & mask) {
     IdentifierSlot& slot = identifierSlots[i];
@@ -233,22 +253,26 @@ uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, TopicEntry* 
 }
 
 void IdentifierSlotPrefetch(uint64_t hash) {
-  if (!identifierSlots.empty()) {
+  if (slotCount != 0) {
     const auto tag = static_cast<uint32_t>(hash >> 32);
-    __builtin_prefetch(&identifierSlots[tag & (identifierSlots.size() - 1)]);
+    __builtin_prefetch(&identifierSlots[tag & (slotCount - 1)]);
   }
 }
 
 void IdentifierSlotsGrow() {
-  std::vector<IdentifierSlot> old(identifierSlots.empty() ? 1024 : 2 * identifierSlots.size());
-  old.swap(identifierSlots);
-  const size_t mask = identifierSlots.size() - 1;
-  for (const IdentifierSlot& slot : old) {
+  IdentifierSlot* old = identifierSlots;
+  const size_t oldCount = slotCount;
+  slotCount = oldCount == 0 ? 1024 : 2 * oldCount;
+  identifierSlots = SlotsAllocate(slotCount);
+  const size_t mask = slotCount - 1;
+  for (size_t k = 0; k < oldCount; ++k) {
+    const IdentifierSlot& slot = old[k];
     if (slot.topic == 0) continue;
     size_t i = slot.tag & mask;
     while (identifierSlots[i].topic != 0) i = (i + 1) & mask;
     identifierSlots[i] = slot;
   }
+  if (old != nullptr) SlotsFree(old, oldCount);
 }
 
 // The tables of what earlier topics have, emptied and their memory given
@@ -256,7 +280,9 @@ void IdentifierSlotsGrow() {
 void RepeatsForget() {
   std::free(numberLines);
   numberLines = nullptr;
-  std::vector<IdentifierSlot>().swap(identifierSlots);
+  if (identifierSlots != nullptr) SlotsFree(identifierSlots, slotCount);
+  identifierSlots = nullptr;
+  slotCount = 0;
   identifierCount = 0;
 }
 
@@ -437,10 +463,11 @@ const TopicEntry* TopicBegin(const char* line) {
     Warn(lineNumber, WARN_NAME_EMPTY,
          [&] { return std::string("topic has no name: its identifier is the bare H_"); });
   }
-  CheckRepeats(identifier, hash, entry, topic, lineNumber);
-
   // The page has no include file.
-  if (htmlPage != nullptr) return entry;
+  if (htmlPage != nullptr) {
+    CheckRepeats(identifier, hash, entry, topic, lineNumber);
+    return entry;
+  }
 
   // The identifier line, put together and written at once with its CR LF.
   static const char DEFINE[] = "#define H_";
@@ -457,6 +484,8 @@ const TopicEntry* TopicBegin(const char* line) {
   if (!include.WriteLine(text, static_cast<size_t>(p - text)) && includeWriteError == 0) {
     includeWriteError = errno;
   }
+  // Last, so that the table's slot has had the longest time to arrive.
+  CheckRepeats(identifier, hash, entry, topic, lineNumber);
   return entry;
 }
 
