@@ -38,8 +38,17 @@ void OutputDirect(const void* bytes, size_t count) {
   if (printerState.output != nullptr) OutputWriteNow(bytes, count);
 }
 
+namespace {
+// At exit the collected bytes go, and the process waits until they are
+// written, however it ends.
+void OutputFlushAndStop() {
+  OutputFlush();
+  WriteBehindStop();
+}
+}  // namespace
+
 void OutputFlushAtExit() {
-  if (!flushAtExit) flushAtExit = std::atexit(OutputFlush) == 0;
+  if (!flushAtExit) flushAtExit = std::atexit(OutputFlushAndStop) == 0;
 }
 
 void PrinterCheckOutput() {

@@ -40,7 +40,8 @@ bool OutputWriteNow(const void* bytes, size_t count);
 // The output's name, for the write-error message.
 extern std::string outputName;
 
-// Registers OutputFlush with atexit, once.
+// Registers OutputFlush with atexit, once; the exit then waits until the
+// bytes are written.
 void OutputFlushAtExit();
 
 // Checks the output after a page: a write failure ends the process with
