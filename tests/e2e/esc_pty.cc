@@ -87,6 +87,47 @@ void EscWhileTheHelpFileComesSlowly(const std::string& quillo, const std::string
   if (ReadFile(dir + "/man.doc").find("INDEX") != std::string::npos) Fail("an index page");
 }
 
+// Pages go to the manual while the run goes on: an Esc after many pages
+// leaves every page printed before it, whole, and nothing of the page in
+// progress. The manual is then what a run to the end writes up to the end
+// of one of its pages.
+void EscAfterManyPages(const std::string& quillo, const std::string& dir) {
+  const std::string text =
+      "*B1,One\n" + Repeat("a line of text, one of many that fill page after page\n", 4000);
+  {
+    // The whole help file, for a run to the end.
+    FILE* whole = std::fopen((dir + "/whole.hlp").c_str(), "wb");
+    if (whole == nullptr) return Fail("cannot write whole.hlp");
+    std::fputs((text + "*B2,Two\nmore\n*E\n").c_str(), whole);
+    std::fclose(whole);
+  }
+  setenv("SOURCE_DATE_EPOCH", "699804429", 1);
+  const std::string command = "cd '" + dir + "' && '" + quillo +
+                              "' whole.hlp whole.h whole.doc I TITLE </dev/null >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return Fail("the run to the end failed");
+  const std::string whole = ReadFile(dir + "/whole.doc");
+
+  PtySession run(quillo);
+  const std::string fifo = StartOnFifo(run, dir);
+  const int help = OpenFifoWriter(fifo);
+  WriteAll(help, text);
+  WaitTaken(run.pid(), help);
+  run.Type("\x1b");
+  WriteAll(help, "*B2,Two\nmore\n*E\n");
+  if (help >= 0) close(help);
+  ExpectExit(run.Wait(), 0, run.screen());
+  run.ExpectRestored("after Esc");
+  const std::string manual = ReadFile(dir + "/man.doc");
+  if (Count(manual, "\x0C") < 60) {
+    Fail("the manual holds " + std::to_string(Count(manual, "\x0C")) +
+         " pages, not the 60 and more printed");
+  }
+  if (manual.empty() || manual.back() != '\x0C') Fail("the manual does not end with a whole page");
+  if (whole.compare(0, manual.size(), manual) != 0) {
+    Fail("the manual is not the start of the run to the end's manual");
+  }
+}
+
 // The web page is written only once the whole help file has been read:
 // an Esc in the middle leaves no page, and no file of its own beside it.
 void EscBeforeThePage(const std::string& quillo, const std::string& dir) {
@@ -193,6 +234,7 @@ int main(int argc, char** argv) {
                      {{"esc", EscTypedAhead},
                       {"esc_slow_help", EscWhileTheHelpFileComesSlowly},
                       {"esc_html", EscBeforeThePage},
+                      {"esc_many_pages", EscAfterManyPages},
                       {"split_arrow", ArrowKeyComingApart},
                       {"normal", NormalEnd},
                       {"sigterm", Terminated},
