@@ -213,7 +213,7 @@ void PrintLine(const char* text, size_t length, uint64_t line, bool control) {
   } else {
     BodyAddPlainLine(text, length, '\0');
   }
-  const size_t kept = CountCut(cutBefore, length, text[length - 1] == '\n');
+  const size_t kept = CountCut(cutBefore, length, length != 0 && text[length - 1] == '\n');
   if (control) ControlBytesCheck(text, kept, line);
 }
 
