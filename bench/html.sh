@@ -29,10 +29,11 @@ for output in page manual; do
     manual) set -- "$build/quillo" --quiet "$input" "$work/out.h" "$work/out.doc" E BENCHMARK ;;
   esac
   read -r s kb < <(measure "$@")
-  [ "$output" = page ] && page_seconds=$s
+  # The outputs go before each run: the page's size is taken now.
+  [ "$output" = page ] && page_seconds=$s && page_bytes=$(stat -c %s "$work/out.html")
   printf '%-8s %9s %-8s %9.3f %9.0f %9.1f\n' "10 MB" 1000 "$output" "$s" \
     "$(echo "$bytes / 1000000 / ($s + 0.0001)" | bc -l)" "$(echo "$kb / 1024" | bc -l)"
 done
 printf 'page: %s MB of HTML; target under 1 s: %s\n' \
-  "$(echo "$(stat -c %s "$work/out.html") / 1000000" | bc -l | xargs printf '%.1f')" \
+  "$(echo "$page_bytes / 1000000" | bc -l | xargs printf '%.1f')" \
   "$(echo "$page_seconds < 1" | bc -l | sed 's/1/met/; s/0/MISSED/')"
