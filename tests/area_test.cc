@@ -323,7 +323,7 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
   struct Step {
     Op op;
     std::string text;
-    char asBlank;
+    char asBlank;   // PLAIN: carets blanked first, as the scanner does
     bool makeRoom;  // PLAIN: AreaMakeRoom first, as BodyAddPlainLine does
     int16_t value;  // NEW_LINES: count; TAB: column
   };
@@ -363,6 +363,13 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
            std::to_string(step.value);
   };
 
+  // The general way to a plain line: appended, justified and ended.
+  const auto ThreeSteps = [](const std::string& text) {
+    AreaAppendBytes(AREA_BODY, text.data(), text.size());
+    AreaJustify(AREA_BODY, JustifyLeft);
+    AreaNewLine(AREA_BODY, AT_END);
+  };
+
   const auto Execute = [&](const Settings& settings, const std::vector<Step>& script, bool plain) {
     StartOver();
     WriteFileBytes(Path("test.prt"), MarkedDefinitionImage());
@@ -386,20 +393,19 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
       const Step& step = script[i];
       std::string read;
       switch (step.op) {
-        case PLAIN:
+        case PLAIN: {
           if (step.makeRoom) AreaMakeRoom(AREA_BODY);
+          std::string text = step.text;
+          for (char& c : text) {
+            if (step.asBlank != '\0' && c == step.asBlank) c = ' ';
+          }
           if (plain) {
-            AreaAppendPlainLine(AREA_BODY, step.text.data(), step.text.size(), step.asBlank);
+            AreaAppendPlainLine(AREA_BODY, text.data(), text.size());
           } else {
-            std::string text = step.text;
-            for (char& c : text) {
-              if (step.asBlank != '\0' && c == step.asBlank) c = ' ';
-            }
-            AreaAppendBytes(AREA_BODY, text.data(), text.size());
-            AreaJustify(AREA_BODY, JustifyLeft);
-            AreaNewLine(AREA_BODY, AT_END);
+            ThreeSteps(text);
           }
           break;
+        }
         case ADD_TEXT:
           AreaAddText(AREA_BODY, step.text.c_str());
           break;
@@ -417,9 +423,7 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
             // steps.
             for (int16_t n = 0; n < step.value; ++n) {
               AreaMakeRoom(AREA_BODY);
-              AreaAppendBytes(AREA_BODY, "\n", 1);
-              AreaJustify(AREA_BODY, JustifyLeft);
-              AreaNewLine(AREA_BODY, AT_END);
+              ThreeSteps("\n");
             }
           }
           break;

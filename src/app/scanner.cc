@@ -211,7 +211,7 @@ void PrintLine(const char* text, size_t length, uint64_t line, bool control) {
   if (control) {
     AreaAddLineBytes(AREA_BODY, text, length);
   } else {
-    BodyAddPlainLine(text, length, '\0');
+    BodyAddPlainLine(text, length);
   }
   const size_t kept = CountCut(cutBefore, length, length != 0 && text[length - 1] == '\n');
   if (control) ControlBytesCheck(text, kept, line);
@@ -257,7 +257,7 @@ void PieceCheck(size_t count, size_t length, bool lineEnds) {
 void PlainLine(bool placed, size_t n) {
   if (placed) {
     const uint64_t cutBefore = printerState.textBytesCut;
-    BodyAddPlainText(n);
+    BodyPlainTextAdd(n);
     CountCut(cutBefore, n, true);
   } else {
     PrintLine(runContext.line, n, runContext.lineNumber, false);
@@ -276,9 +276,10 @@ void ScanHelpFile() {
   runContext.lineNumber = 1;
   for (;;) {
     PollAbort();
-    // Most lines of a manual's text are plain: they go to the page from the
-    // reader's block, without a copy or a second look. A plain line leaves
-    // the scan as it found it, so the lines after it are tried at once.
+    // Most lines of a manual's text are plain: they are copied once, from
+    // the reader's block straight into the page, without a second look. A
+    // plain line leaves the scan as it found it, so the lines after it are
+    // tried at once.
     if (htmlPage == nullptr && scan.lineStart && (inTopic || inPreamble) && plainLinesTaken) {
       for (;;) {
         // The reader copies the line straight into the body where it can.
@@ -434,7 +435,7 @@ void BlankCaretsOf(size_t length) {
 void InsertBreak(int kind) {
   if (kind == BREAK_TOPIC_END) {
     BodyNewLines(2);
-    BodyAddPlainLine(separatorRule.data(), separatorRule.size(), '\0');
+    BodyAddPlainLine(separatorRule.data(), separatorRule.size());
     BodyNewLines(2);
   } else if (kind == BREAK_PAGE_MARK) {
     BodyNewLines(3);

@@ -463,26 +463,23 @@ const TopicEntry* TopicBegin(const char* line) {
     Warn(lineNumber, WARN_NAME_EMPTY,
          [&] { return std::string("topic has no name: its identifier is the bare H_"); });
   }
-  // The page has no include file.
-  if (htmlPage != nullptr) {
-    CheckRepeats(identifier, hash, entry, topic, lineNumber);
-    return entry;
-  }
-
-  // The identifier line, put together and written at once with its CR LF.
-  static const char DEFINE[] = "#define H_";
-  char text[sizeof DEFINE + TOPIC_NAME_MAX + NUMBER_TEXT_SIZE + 2];
-  char* p = text;
-  std::memcpy(p, DEFINE, sizeof DEFINE - 1);
-  p += sizeof DEFINE - 1;
-  std::memcpy(p, identifier, nameLength);
-  p += nameLength;
-  *p++ = ' ';
-  p += FormatNumberFieldLength(helpNumber, NUMBER_FIELD, ' ', p);
-  // A name holds no LF: it ends before its line's end.
-  DosTextWriter& include = runContext.includeFile;
-  if (!include.WriteLine(text, static_cast<size_t>(p - text)) && includeWriteError == 0) {
-    includeWriteError = errno;
+  // The identifier line, put together and written at once with its CR LF
+  // (the page has no include file).
+  if (htmlPage == nullptr) {
+    static const char DEFINE[] = "#define H_";
+    char text[sizeof DEFINE + TOPIC_NAME_MAX + NUMBER_TEXT_SIZE + 2];
+    char* p = text;
+    std::memcpy(p, DEFINE, sizeof DEFINE - 1);
+    p += sizeof DEFINE - 1;
+    std::memcpy(p, identifier, nameLength);
+    p += nameLength;
+    *p++ = ' ';
+    p += FormatNumberFieldLength(helpNumber, NUMBER_FIELD, ' ', p);
+    // A name holds no LF: it ends before its line's end.
+    DosTextWriter& include = runContext.includeFile;
+    if (!include.WriteLine(text, static_cast<size_t>(p - text)) && includeWriteError == 0) {
+      includeWriteError = errno;
+    }
   }
   // Last, so that the table's slot has had the longest time to arrive.
   CheckRepeats(identifier, hash, entry, topic, lineNumber);

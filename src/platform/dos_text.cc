@@ -201,32 +201,30 @@ bool DosTextWriter::Create(const std::string& name) {
   return true;
 }
 
-void DosTextWriter::Write(const char* text, size_t length) {
-  if (file_ == nullptr) return;
+bool DosTextWriter::Write(const char* text, size_t length) {
+  if (file_ == nullptr) return true;
+  bool written = true;
   const char* end = text + length;
   while (text < end) {
     const auto* lf =
         static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(end - text)));
     const char* stop = lf != nullptr ? lf : end;
     const auto run = static_cast<size_t>(stop - text);
-    if (run != 0 && std::fwrite(text, 1, run, file_) != run) failed_ = true;
+    if (run != 0 && std::fwrite(text, 1, run, file_) != run) written = false;
     if (lf == nullptr) break;
-    if (std::fwrite("\r\n", 1, 2, file_) != 2) failed_ = true;
+    if (std::fwrite("\r\n", 1, 2, file_) != 2) written = false;
     text = lf + 1;
   }
+  if (!written) failed_ = true;
+  return written;
 }
 
 bool DosTextWriter::WriteLine(const char* text, size_t n) {
   if (file_ == nullptr) return true;
   char line[256];
   if (n + 2 > sizeof line) {
-    const bool before = failed_;
-    failed_ = false;
-    Write(text, n);
-    Write("\n", 1);
-    const bool failed = failed_;
-    failed_ = before || failed;
-    return !failed;
+    const bool textWritten = Write(text, n);
+    return Write("\n", 1) && textWritten;
   }
   std::memcpy(line, text, n);
   line[n] = '\r';
@@ -242,8 +240,8 @@ bool DosTextWriter::WriteLine(const char* text, size_t n) {
   return false;
 }
 
-void DosTextWriter::Write(const char* text) {
-  Write(text, std::strlen(text));
+bool DosTextWriter::Write(const char* text) {
+  return Write(text, std::strlen(text));
 }
 
 bool DosTextWriter::Failed() const {

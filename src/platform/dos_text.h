@@ -121,9 +121,10 @@ class DosTextWriter {
   bool Create(const std::string& name);
   bool IsOpen() const { return file_ != nullptr; }
 
-  // Writes text, every LF as CR LF.
-  void Write(const char* text, size_t length);
-  void Write(const char* text);
+  // Writes text, every LF as CR LF; false when a write fails (errno tells
+  // why).
+  bool Write(const char* text, size_t length);
+  bool Write(const char* text);
   // Writes n bytes that hold no LF and then CR LF, in one write; false
   // when it fails (errno tells why).
   bool WriteLine(const char* text, size_t n);

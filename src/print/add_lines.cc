@@ -48,9 +48,9 @@ void AreaAddLine(int area, const char* text) {
 void AreaAddLineBytes(int area, const char* text, size_t n) {
   AreaAddJustified(area, text, n, JustifyLeft);
 }
-void BodyAddPlainLine(const char* text, size_t n, char asBlank) {
+void BodyAddPlainLine(const char* text, size_t n) {
   AreaMakeRoom(AREA_BODY);
-  AreaAppendPlainLine(AREA_BODY, text, n, asBlank);
+  AreaAppendPlainLine(AREA_BODY, text, n);
 }
 
 char* BodyPlainTextPlace(size_t n) {
@@ -60,9 +60,6 @@ char* BodyPlainTextPlace(size_t n) {
   return BodyPlainTextRoom(n);
 }
 
-void BodyAddPlainText(size_t n) {
-  BodyPlainTextAdd(n);
-}
 void AreaAddLineRight(int area, const char* text) {
   AreaAddJustified(area, text, std::strlen(text), JustifyRight);
 }
@@ -73,7 +70,7 @@ void AreaAddLineCentred(int area, const char* text) {
 void BodyNewLines(int16_t count) {
   for (int16_t i = 0; i < count; ++i) {
     const uint64_t cutBefore = printerState.textBytesCut;
-    BodyAddPlainLine(BLANK_LINE_TEXT, sizeof BLANK_LINE_TEXT - 1, '\0');
+    BodyAddPlainLine(BLANK_LINE_TEXT, sizeof BLANK_LINE_TEXT - 1);
     // The lines after it, where the body takes them as the same line again.
     i = static_cast<int16_t>(i + BodyPlainLineRepeat(static_cast<size_t>(count - 1 - i),
                                                      sizeof BLANK_LINE_TEXT - 1,
@@ -98,7 +95,7 @@ bool BodyAddEndedText(const char* text, size_t n) {
   if (place == nullptr) {
     std::string line(text, n);
     line += '\n';
-    AreaAppendPlainLine(AREA_BODY, line.data(), n + 1, '\0');
+    AreaAppendPlainLine(AREA_BODY, line.data(), n + 1);
     return true;
   }
   std::memcpy(place, text, n);

@@ -12,15 +12,14 @@ void AreaAddLine(int area, const char* text);
 // AreaAddLine of a text whose length (its strlen) the caller knows.
 void AreaAddLineBytes(int area, const char* text, size_t n);
 // AreaAddLineBytes(AREA_BODY, ...) of a text that holds no byte below 0x20
-// but a final LF; its bytes asBlank (none when NUL) are stored as blanks.
-void BodyAddPlainLine(const char* text, size_t n, char asBlank);
-// BodyAddPlainLine in two steps, for a reader that copies the text into
-// place: where the text of at most n bytes is to go, when the body has room
-// for it without printing its page and it can go in as a plain line (null
-// otherwise: then take BodyAddPlainLine); then the addition of the n bytes
-// put there, as BodyAddPlainLine adds them.
+// but a final LF.
+void BodyAddPlainLine(const char* text, size_t n);
+// For a reader that copies the text into place: where a text of at most n
+// bytes is to go, when the body has room for it without printing its page
+// and it can go in as a plain line (null otherwise: then take
+// BodyAddPlainLine). BodyPlainTextAdd (area.h) then adds the bytes put
+// there, as BodyAddPlainLine adds them.
 char* BodyPlainTextPlace(size_t n);
-void BodyAddPlainText(size_t n);
 void AreaAddLineRight(int area, const char* text);
 void AreaAddLineCentred(int area, const char* text);
 void BodyNewLines(int16_t count);

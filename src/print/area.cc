@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <utility>
 
 #include "platform/byte_scan.h"
@@ -424,13 +423,10 @@ void PlainLinesToList() {
   plainSize = 0;
 }
 
-// A plain text anywhere else, as AreaAppendJustified stores it, its bytes
-// asBlank blank. Kept out of the plain lines' way.
-[[gnu::noinline]] void AppendPlainElsewhere(int area, const char* text, size_t n, char asBlank) {
-  if (asBlank == '\0') return AppendJustifiedIn(SlotOf(area), text, n, JustifyLeft);
-  std::string blanked(text, n);
-  ReplaceByte(&blanked[0], n, asBlank, ' ');
-  AppendJustifiedIn(SlotOf(area), blanked.data(), n, JustifyLeft);
+// A plain text anywhere else, as AreaAppendJustified stores it. Kept out
+// of the plain lines' way.
+[[gnu::noinline]] void AppendPlainElsewhere(int area, const char* text, size_t n) {
+  AppendJustifiedIn(SlotOf(area), text, n, JustifyLeft);
 }
 
 }  // namespace
@@ -503,20 +499,16 @@ size_t BodyPlainLineRepeat(size_t count, size_t n, uint64_t cut) {
   return times;
 }
 
-void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank) {
+void AreaAppendPlainLine(int area, const char* text, size_t n) {
   if (area == AREA_BODY && n != 0) {
     if (char* to = BodyPlainTextRoom(n)) {
-      if (asBlank != '\0') {
-        CopyReplacingByte(to, text, n, asBlank, ' ');
-      } else {
-        std::memcpy(to, text, n);
-      }
+      std::memcpy(to, text, n);
       BodyPlainTextAdd(n);
       return;
     }
   }
   if (RawSlotOf(area).anchor == nullptr) return;
-  AppendPlainElsewhere(area, text, n, asBlank);
+  AppendPlainElsewhere(area, text, n);
 }
 
 const char* AreaPlainBytes(size_t* size) {

@@ -69,16 +69,16 @@ void AreaJustify(int area, JustifyFn routine);
 // text becomes a justified line of its own, behind the current line.
 void AreaAppendJustified(int area, const char* text, size_t n, JustifyFn routine);
 // AreaAppendJustified with JustifyLeft, of a text that holds no byte below
-// 0x20 but a final LF; its bytes asBlank (none when NUL) are stored as
-// blanks. Behind an empty current line of the body, the line is kept as a
-// plain line: the bytes it is written as, and its record. Every other
-// operation on the body first makes its plain lines lines of its list.
-void AreaAppendPlainLine(int area, const char* text, size_t n, char asBlank);
+// 0x20 but a final LF. Behind an empty current line of the body, the line
+// is kept as a plain line: the bytes it is written as, and its record.
+// Every other operation on the body first makes its plain lines lines of
+// its list.
+void AreaAppendPlainLine(int area, const char* text, size_t n);
 // The same in two steps, for a text put in place by its reader: where the
 // body's next plain line takes a text of at most n bytes (null when the
 // body's current line is not empty, or its margin negative); then the
-// addition of the n bytes put there (none below 0x20 but a final LF, and
-// none to be blanked), as AreaAppendPlainLine adds them. Nothing may
+// addition of the n bytes put there (none below 0x20 but a final LF), as
+// AreaAppendPlainLine adds them. Nothing may
 // happen to the body between the two.
 char* BodyPlainTextRoom(size_t n);
 void BodyPlainTextAdd(size_t n);

@@ -51,16 +51,22 @@ void OutputFlushAtExit() {
   if (!flushAtExit) flushAtExit = std::atexit(OutputFlushAndStop) == 0;
 }
 
+namespace {
+// Why the first failed write failed, behind or here; 0 while none has.
+int OutputError() {
+  const int behind = WriteBehindError();
+  return behind != 0 ? behind : directError;
+}
+}  // namespace
+
 void PrinterCheckOutput() {
   if (printerState.output == nullptr) return;
-  if (const int error = WriteBehindError() != 0 ? WriteBehindError() : directError) {
-    OutputFailWriting(error);
-  }
+  if (const int error = OutputError()) OutputFailWriting(error);
 }
 
 int OutputWritten() {
   WriteBehindDrain();
-  return WriteBehindError() != 0 ? WriteBehindError() : directError;
+  return OutputError();
 }
 
 void OutputFailWriting(int error) {
