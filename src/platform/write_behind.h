@@ -15,7 +15,7 @@
 // writer's from the first hand-over until WriteBehindDrain returns: touch
 // it only then.
 
-constexpr size_t WRITE_BEHIND_BLOCK_SIZE = 1 << 16;
+constexpr size_t WRITE_BEHIND_BLOCK_SIZE = 1 << 20;
 
 // The block to fill first (after a reset, the first hand-over goes from it).
 unsigned char* WriteBehindBlock();
