@@ -129,4 +129,47 @@ TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
   }
 }
 
+// A span is searched and copied whole, wherever its stop lies (at every
+// place, or nowhere), and goes two bytes further on from farFrom: each form
+// against a byte loop. The span lies in a buffer of exactly its size, and
+// the copy in one of SPAN_BYTES + 2 with guard bytes around what it may
+// write.
+TEST(ByteScan, SpansAgreeWithByteLoopsWhereverTheirStopLies) {
+  using CopySpan = size_t (*)(char*, const char*, size_t, char, char, char);
+  std::vector<std::pair<const char*, CopySpan>> forms = {
+      {"CopySpanToControlOrStop", CopySpanToControlOrStop},
+      {"CopySpanToControlOrStopNarrow", CopySpanToControlOrStopNarrow}};
+#if defined(BYTE_SCAN_WIDE)
+  if (byteScanWide) forms.emplace_back("CopySpanToControlOrStopWide", CopySpanToControlOrStopWide);
+#endif
+  std::mt19937 random(2);
+  for (size_t at = 0; at <= SPAN_BYTES; ++at) {
+    for (const size_t farFrom : {size_t{0}, at, at + 1, size_t{64}, SPAN_BYTES + 1}) {
+      SCOPED_TRACE("stop at " + std::to_string(at) + ", far from " + std::to_string(farFrom));
+      std::vector<char> span(SPAN_BYTES);
+      for (char& c : span) c = random() % 5 == 0 ? '^' : static_cast<char>('a' + random() % 26);
+      // A control byte or the stop byte at the place, others behind it.
+      const char stop = '*';
+      if (at < SPAN_BYTES) span[at] = at % 3 == 0 ? '\r' : at % 3 == 1 ? stop : '\0';
+      for (size_t i = at + 1; i < SPAN_BYTES; ++i) {
+        if (random() % 8 == 0) span[i] = random() % 2 == 0 ? '\n' : stop;
+      }
+      std::string expected(span.begin(), span.end());
+      for (char& c : expected) {
+        if (c == '^') c = ' ';
+      }
+      const size_t shift = at >= farFrom ? 2 : 0;
+      for (const auto& [name, copySpan] : forms) {
+        SCOPED_TRACE(name);
+        std::vector<char> copy(SPAN_BYTES + 2, '#');
+        EXPECT_EQ(copySpan(copy.data(), span.data(), farFrom, stop, '^', ' '), at);
+        EXPECT_EQ(std::string(copy.data() + shift, SPAN_BYTES), expected);
+        // The two bytes on the other side are left alone.
+        const size_t other = shift == 0 ? SPAN_BYTES : 0;
+        EXPECT_EQ(std::string(copy.data() + other, 2), "##");
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -266,6 +266,27 @@ void PlainLine(bool placed, size_t n) {
   ++runContext.lineNumber;
 }
 
+// The plain lines that follow, as PlainLine takes them, each copied in one
+// span from the reader's block straight into the page (CopyPlainSpan),
+// while the page has room for them. True when the reader's next line is
+// not such a line.
+bool PlainSpans() {
+  DosTextReader& reader = runContext.helpFile;
+  size_t longFrom;
+  char* place = BodyPlainSpanRoom(&longFrom);
+  while (place != nullptr) {
+    const size_t n = reader.CopyPlainSpan(place, LINE_CHARS, longFrom);
+    if (n == 0) return true;
+    const uint64_t cutBefore = printerState.textBytesCut;
+    place = BodyPlainSpanAdd(n, &longFrom);
+    CountCut(cutBefore, n, true);
+    if (scan.cutBytes != 0) CutWarn(runContext.lineNumber);
+    ++runContext.lineNumber;
+    PollAbort();
+  }
+  return false;
+}
+
 }  // namespace
 
 bool plainLinesTaken = true;
@@ -282,6 +303,7 @@ void ScanHelpFile() {
     // tried at once.
     if (htmlPage == nullptr && scan.lineStart && (inTopic || inPreamble) && plainLinesTaken) {
       for (;;) {
+        if (PlainSpans()) break;
         // The reader copies the line straight into the body where it can.
         char* place = BodyPlainTextPlace(LINE_CHARS);
         const size_t n = runContext.helpFile.CopyPlainLine(

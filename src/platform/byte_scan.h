@@ -109,7 +109,7 @@ inline size_t CopyToControlNotingNarrow(char* dst, const char* p, size_t n, char
 
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
 #define BYTE_SCAN_WIDE 1
-// True when the processor has AVX2, which the wide form needs.
+// True when the processor has AVX2 and BMI1, which the wide forms need.
 extern const bool byteScanWide;
 // CopyToControlNotingNarrow thirty-two bytes at a time.
 size_t CopyToControlNotingWide(char* dst, const char* p, size_t n, char a, char b, bool* sawA,
@@ -161,6 +161,32 @@ inline size_t CopyToControlOrStopReplacing(char* dst, const char* p, size_t n, c
   if (byteScanWide && n >= 32) return CopyToControlOrStopReplacingWide(dst, p, n, stop, from, to);
 #endif
   return CopyToControlOrStopReplacingNarrow(dst, p, n, stop, from, to);
+}
+
+// A span: the SPAN_BYTES bytes at p, all of which may be read however
+// few of them matter, so that a short run is searched and copied without a
+// branch on its length. CopySpanToControlOrStop copies all of them to dst,
+// every byte that equals from as to, and returns the index of the first
+// that is below 0x20 (a control code, CR or LF) or equals stop; SPAN_BYTES
+// when there is none. When that index is farFrom or more, the bytes go to
+// dst + 2 instead: dst has room for SPAN_BYTES + 2 bytes. It takes the
+// widest blocks the processor has; the narrow form, sixteen bytes at a
+// time (byte by byte without SSE2).
+constexpr size_t SPAN_BYTES = 160;
+size_t CopySpanToControlOrStopNarrow(char* dst, const char* p, size_t farFrom, char stop, char from,
+                                     char to);
+#if defined(BYTE_SCAN_WIDE)
+// CopySpanToControlOrStopNarrow thirty-two bytes at a time.
+size_t CopySpanToControlOrStopWide(char* dst, const char* p, size_t farFrom, char stop, char from,
+                                   char to);
+#endif
+
+inline size_t CopySpanToControlOrStop(char* dst, const char* p, size_t farFrom, char stop,
+                                      char from, char to) {
+#if defined(BYTE_SCAN_WIDE)
+  if (byteScanWide) return CopySpanToControlOrStopWide(dst, p, farFrom, stop, from, to);
+#endif
+  return CopySpanToControlOrStopNarrow(dst, p, farFrom, stop, from, to);
 }
 
 inline size_t CopyToControlNoting(char* dst, const char* p, size_t n, char a, char b, bool* sawA,

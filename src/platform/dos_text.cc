@@ -67,7 +67,9 @@ bool DosTextReader::Open(const std::string& name) {
   // The block starts on a page boundary: the system copies into a buffer
   // so placed several times faster than into one at an odd place (seen as
   // a third more time for the whole run when longer file names moved it).
-  blockMemory_ = std::malloc(BLOCK_SIZE + BLOCK_ALIGNMENT);
+  // A span (CopyPlainSpan) may be read from any byte of the block: the
+  // bytes behind it are there too, zeroed, and never part of a line.
+  blockMemory_ = std::calloc(1, BLOCK_SIZE + BLOCK_ALIGNMENT + SPAN_BYTES);
   if (blockMemory_ == nullptr) {
     CloseFile(fd_);
     fd_ = -1;

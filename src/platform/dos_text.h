@@ -46,19 +46,21 @@ class DosTextReader {
     const size_t limit = left < maxChars ? left : maxChars;
     const char* start = block_ + pos_;
     const size_t stop = CopyToControlOrStopReplacing(dst, start, limit, watchedA_, watchedB_, ' ');
-    if (stop >= limit) return 0;
-    size_t taken;
-    if (start[stop] == '\n') {
-      taken = stop + 1;
-    } else if (start[stop] == '\r' && stop + 1 < left && start[stop + 1] == '\n') {
-      taken = stop + 2;
-    } else {
-      return 0;
-    }
-    dst[stop] = '\n';
-    pos_ += taken;
-    holdsNul_ = holdsControl_ = sawWatchedA_ = sawWatchedB_ = false;
-    return stop + 1;
+    return TakePlain(dst, stop, limit);
+  }
+
+  // CopyPlainLine for at most SPAN_BYTES - 1 characters, copied without a
+  // branch on the line's length (CopySpanToControlOrStop): dst has room for
+  // SPAN_BYTES + 2 bytes, and a line of longFrom characters or more (LF
+  // included) goes to dst + 2 instead.
+  size_t CopyPlainSpan(char* dst, size_t maxChars, size_t longFrom) {
+    const size_t left = end_ - pos_;
+    const size_t most = maxChars < SPAN_BYTES ? maxChars : SPAN_BYTES;
+    const size_t limit = left < most ? left : most;
+    const size_t farFrom = longFrom != 0 ? longFrom - 1 : 0;
+    const size_t stop =
+        CopySpanToControlOrStop(dst, block_ + pos_, farFrom, watchedA_, watchedB_, ' ');
+    return TakePlain(stop >= farFrom ? dst + 2 : dst, stop, limit);
   }
 
   // True when a read failed for a reason other than the end of the file;
@@ -85,6 +87,24 @@ class DosTextReader {
   void Close();
 
  private:
+  // The plain line that ends at the block's byte pos_ + stop, copied to
+  // dst, is taken (see CopyPlainLine); its length, or 0.
+  size_t TakePlain(char* dst, size_t stop, size_t limit) {
+    if (stop >= limit) return 0;
+    const char* start = block_ + pos_;
+    size_t taken;
+    if (start[stop] == '\n') {
+      taken = stop + 1;
+    } else if (start[stop] == '\r' && stop + 1 < end_ - pos_ && start[stop + 1] == '\n') {
+      taken = stop + 2;
+    } else {
+      return 0;
+    }
+    dst[stop] = '\n';
+    pos_ += taken;
+    holdsNul_ = holdsControl_ = sawWatchedA_ = sawWatchedB_ = false;
+    return stop + 1;
+  }
   // Refills the block buffer with what one read returns, however little;
   // false at the end of the file or on an error.
   bool Fill();

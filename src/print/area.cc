@@ -56,13 +56,18 @@ PlainLine* plainLines = nullptr;
 size_t plainLineCount = 0;
 size_t plainLineRoom = 0;
 
-void PlainRecord(const PlainLine& line) {
-  if (plainLineCount == plainLineRoom) {
+// Room for count more records; they are not counted.
+PlainLine* PlainRecords(size_t count) {
+  if (plainLineRoom - plainLineCount < count) {
     plainLineRoom = plainLineRoom != 0 ? 2 * plainLineRoom : 256;
     plainLines =
         static_cast<PlainLine*>(PrinterRealloc(plainLines, plainLineRoom * sizeof(PlainLine)));
   }
-  plainLines[plainLineCount++] = line;
+  return plainLines + plainLineCount;
+}
+void PlainRecord(const PlainLine& line) {
+  *PlainRecords(1) = line;
+  ++plainLineCount;
 }
 // The written bytes: plainSize of them in a block of plainCapacity.
 char* plainBytes = nullptr;
@@ -351,51 +356,53 @@ char* PlainTextRoom(size_t n) {
 }
 
 // What StoreCut or StoreCopy and then the left justification (JustifyIn
-// with JustifyLeft) make of a plain text on an empty line, as a plain line:
-// the text's n bytes stand where PlainTextRoom put them. emptyBefore: an
-// empty line goes in front of it.
-void PlainTextStore(size_t n, bool emptyBefore) {
+// with JustifyLeft) make of a plain text on an empty line, as a plain line.
+// emptyBefore: an empty line goes in front of it, and its CR LF takes the
+// first two bytes behind the written ones. The line's margin and the
+// text's n bytes stand behind them (PlainTextRoom). Written without
+// branches on the text: a manual's lines are cut or not at random.
+[[gnu::always_inline]] inline void PlainTextStore(size_t n, bool emptyBefore) {
   const uint16_t width = LineWidth();
   const auto margin = static_cast<uint16_t>(printerState.leftMargin);
   const size_t room = width > margin ? width - margin : 0;  // what JustifyLeft keeps
-  char* out = plainBytes + plainSize;
+  const size_t at = plainSize + (emptyBefore ? 2 : 0);
+  char* out = plainBytes + at;
+  // A text longer than the line keeps its first width - 1 bytes and the
+  // marker, as StoreCut stores them; JustifyLeft then keeps room bytes.
   const bool cut = n > width;
-  size_t kept, copied;
-  bool lineFeed = false;  // the text ends with an LF that is kept (it is not written)
-  bool marker = false;
-  if (!cut) {
-    kept = copied = n < room ? n : room;
-    printerState.textBytesCut += n - kept;
-    if (kept == n && out[margin + n - 1] == '\n') {
-      lineFeed = true;
-      --copied;
-    }
-  } else {
-    // The first width - 1 bytes and the marker, as StoreCut stores them.
-    const size_t textKept = width == 0 ? 0 : width - 1u;
-    const size_t stored = textKept + 1;
-    kept = stored < room ? stored : room;
-    copied = kept < textKept ? kept : textKept;
-    marker = kept > copied;
-    printerState.textBytesCut += (n - textKept) + (stored - kept) - (kept < stored ? 1 : 0);
-  }
-  if (emptyBefore) {
-    std::memmove(out + 2, out, margin + copied);
-    out[0] = '\r';
-    out[1] = '\n';
-    PlainRecord({static_cast<uint32_t>(plainSize), 0, 0, false, false, false});
-    plainSize += 2;
-    out += 2;
-  }
+  const size_t textKept = width == 0 ? 0 : width - 1u;
+  const size_t stored = cut ? textKept + 1 : n;
+  const size_t kept = stored < room ? stored : room;
+  // The marker stays when the whole stored text does; an LF that ends a
+  // whole text is kept (it is not written).
+  const bool marker = cut && kept == stored;
+  const bool lineFeed = !cut && kept == n && out[margin + n - 1] == '\n';
+  const size_t copied = kept - (marker || lineFeed ? 1 : 0);
+  // What the line lost: the bytes JustifyLeft dropped, and for a cut text
+  // the ones StoreCut dropped; its marker is not the text's.
+  printerState.textBytesCut += n - kept + (marker ? 1 : 0);
+  // The empty line's CR LF, written in place only when there is one.
+  char unused[2];
+  char* emptyLine = emptyBefore ? plainBytes + plainSize : unused;
+  emptyLine[0] = '\r';
+  emptyLine[1] = '\n';
   // The margin, the text, the marker and CR LF; the LF that may end the text
   // is not written.
-  if (marker) out[margin + copied] = TRUNCATION_MARKER;
+  out[margin + copied] = marker ? TRUNCATION_MARKER : '\r';
   const size_t written = margin + copied + (marker ? 1 : 0);
   out[written] = '\r';
   out[written + 1] = '\n';
-  PlainRecord({static_cast<uint32_t>(plainSize), static_cast<uint16_t>(written),
-               static_cast<uint16_t>(cut ? width : n), true, lineFeed, cut});
-  plainSize += written + 2;
+  PlainLine* record = PlainRecords(2);
+  record[0] = {static_cast<uint32_t>(plainSize), 0, 0, false, false, false};
+  record += emptyBefore ? 1 : 0;
+  record[0] = {static_cast<uint32_t>(at),
+               static_cast<uint16_t>(written),
+               static_cast<uint16_t>(cut ? width : n),
+               true,
+               lineFeed,
+               cut};
+  plainLineCount += emptyBefore ? 2 : 1;
+  plainSize = at + written + 2;
 }
 
 void PlainLinesToList() {
@@ -470,8 +477,50 @@ void BodyPlainTextAdd(size_t n) {
     // empty one in front, however long the text.
     ++added;
   }
+  if (emptyBefore) {
+    // The margin and the text make room for the empty line's CR LF.
+    char* out = plainBytes + plainSize;
+    std::memmove(out + 2, out, static_cast<uint16_t>(printerState.leftMargin) + n);
+  }
   PlainTextStore(n, emptyBefore);
   *slot.count = static_cast<int16_t>(*slot.count + added);
+}
+
+namespace {
+
+[[gnu::always_inline]] inline char* PlainSpanRoom(size_t* longFrom) {
+  const PrinterState& s = printerState;
+  // Behind plain lines, while AreaMakeRoom would not print the page.
+  if (plainLineCount == 0 || s.leftMargin < 0 || RawSlotOf(AREA_BODY).anchor == nullptr ||
+      static_cast<uint16_t>(s.bodyCount) >= static_cast<uint16_t>(s.bodyCapacity)) {
+    return nullptr;
+  }
+  *longFrom = LineWidth();
+  const auto margin = static_cast<uint16_t>(s.leftMargin);
+  // The margin's blanks stand where the line begins and two bytes further
+  // on, behind an empty line's CR LF; 32 go in at once.
+  char* out = PlainRoom((margin > 30 ? margin + 2u : 32u) + SPAN_BYTES);
+  if (margin <= 30) {
+    std::memcpy(out, "                                ", 32);
+  } else {
+    std::memset(out, ' ', margin + 2u);
+  }
+  return out + margin;
+}
+
+}  // namespace
+
+char* BodyPlainSpanRoom(size_t* longFrom) {
+  return PlainSpanRoom(longFrom);
+}
+
+char* BodyPlainSpanAdd(size_t n, size_t* longFrom) {
+  // Behind plain lines, AppendIn's rule for an empty current line: a text
+  // as long as the line goes onto a new line behind it.
+  const bool emptyBefore = static_cast<uint16_t>(n) >= LineWidth();
+  PlainTextStore(n, emptyBefore);
+  printerState.bodyCount = static_cast<int16_t>(printerState.bodyCount + (emptyBefore ? 2 : 1));
+  return PlainSpanRoom(longFrom);
 }
 
 size_t BodyPlainLineRepeat(size_t count, size_t n, uint64_t cut) {

@@ -82,6 +82,14 @@ void AreaAppendPlainLine(int area, const char* text, size_t n);
 // happen to the body between the two.
 char* BodyPlainTextRoom(size_t n);
 void BodyPlainTextAdd(size_t n);
+// The same for a text copied as a span (CopySpanToControlOrStop), behind
+// the body's plain lines while its page has room: where the next text goes
+// (null when it cannot go so), with room for SPAN_BYTES + 2 bytes, and
+// *longFrom: a text of that many bytes or more goes two bytes further on.
+// BodyPlainSpanAdd adds the n bytes put there, as AreaAppendPlainLine adds
+// them, and returns where the next text goes, as BodyPlainSpanRoom does.
+char* BodyPlainSpanRoom(size_t* longFrom);
+char* BodyPlainSpanAdd(size_t n, size_t* longFrom);
 // The body's last line, a plain line of a text of n bytes whose addition
 // added cut to printerState.textBytesCut, added again up to count times:
 // while the body has room for it without printing its page, and where
