@@ -268,15 +268,14 @@ void PlainLine(bool placed, size_t n) {
 
 // The plain lines that follow, as PlainLine takes them, each copied in one
 // span from the reader's block straight into the page (CopyPlainSpan),
-// while the page has room for them. True when the reader's next line is
-// not such a line.
-bool PlainSpans() {
+// while the page has room for them and each fits a span.
+void PlainSpans() {
   DosTextReader& reader = runContext.helpFile;
   size_t longFrom;
   char* place = BodyPlainSpanRoom(&longFrom);
   while (place != nullptr) {
     const size_t n = reader.CopyPlainSpan(place, LINE_CHARS, longFrom);
-    if (n == 0) return true;
+    if (n == 0) return;
     const uint64_t cutBefore = printerState.textBytesCut;
     place = BodyPlainSpanAdd(n, &longFrom);
     CountCut(cutBefore, n, true);
@@ -284,7 +283,6 @@ bool PlainSpans() {
     ++runContext.lineNumber;
     PollAbort();
   }
-  return false;
 }
 
 }  // namespace
@@ -303,7 +301,7 @@ void ScanHelpFile() {
     // tried at once.
     if (htmlPage == nullptr && scan.lineStart && (inTopic || inPreamble) && plainLinesTaken) {
       for (;;) {
-        if (PlainSpans()) break;
+        PlainSpans();
         // The reader copies the line straight into the body where it can.
         char* place = BodyPlainTextPlace(LINE_CHARS);
         const size_t n = runContext.helpFile.CopyPlainLine(

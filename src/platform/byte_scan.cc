@@ -2,37 +2,23 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
-namespace {
-
-// The span's first stop from three words of stop bits (the last one with a
-// bit set past the span): no branch on where it is.
-inline size_t FirstOfThree(uint64_t low, uint64_t middle, uint64_t high) {
-  const auto first = [](uint64_t bits) -> uint64_t {
-    return bits != 0 ? __builtin_ctzll(bits) : 64;
-  };
-  const uint64_t a = first(low), b = first(middle), c = first(high);
-  // 64 means none in that word: the next word's count is added.
-  const uint64_t beyondB = b + (-(b >> 6) & c);
-  return static_cast<size_t>(a + (-(a >> 6) & beyondB));
-}
-}  // namespace
-#endif
-
 size_t CopySpanToControlOrStopNarrow(char* dst, const char* p, size_t farFrom, char stop, char from,
                                      char to) {
 #if defined(__SSE2__)
   const __m128i vstop = _mm_set1_epi8(stop), vfrom = _mm_set1_epi8(from);
   const __m128i flip = _mm_set1_epi8(static_cast<char>(from ^ to));
   __m128i bytes[SPAN_BYTES / 16];
-  uint64_t words[3] = {0, 0, uint64_t{1} << (SPAN_BYTES - 128)};
+  uint64_t words[2] = {0, 0};
   for (size_t k = 0; k < SPAN_BYTES / 16; ++k) {
     bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
     const auto found = static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(
         _mm_or_si128(byte_scan::ControlBytes(bytes[k]), _mm_cmpeq_epi8(bytes[k], vstop)))));
     words[k / 4] |= found << (16 * (k % 4));
   }
-  const size_t at = FirstOfThree(words[0], words[1], words[2]);
+  // Without a bit in the first word, the second word's count is added.
+  const size_t first = words[0] != 0 ? static_cast<size_t>(__builtin_ctzll(words[0])) : 64;
+  const size_t second = words[1] != 0 ? static_cast<size_t>(__builtin_ctzll(words[1])) : 64;
+  const size_t at = first + (-(first >> 6) & second);
   char* to16 = dst + (at >= farFrom ? 2 : 0);
   for (size_t k = 0; k < SPAN_BYTES / 16; ++k) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to16 + 16 * k),
@@ -131,7 +117,7 @@ const bool byteScanWide = __builtin_cpu_supports("avx2") && __builtin_cpu_suppor
   const __m256i vstop = _mm256_set1_epi8(stop), vfrom = _mm256_set1_epi8(from);
   const __m256i flip = _mm256_set1_epi8(static_cast<char>(from ^ to));
   __m256i bytes[SPAN_BYTES / 32];
-  uint64_t words[3] = {0, 0, uint64_t{1} << (SPAN_BYTES - 128)};
+  uint64_t words[2] = {0, 0};
   for (size_t k = 0; k < SPAN_BYTES / 32; ++k) {
     bytes[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
     const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes[k], limit), bytes[k]);
@@ -139,9 +125,10 @@ const bool byteScanWide = __builtin_cpu_supports("avx2") && __builtin_cpu_suppor
         _mm256_movemask_epi8(_mm256_or_si256(control, _mm256_cmpeq_epi8(bytes[k], vstop)))));
     words[k / 2] |= found << (32 * (k % 2));
   }
-  // tzcnt counts 64 in a word without a bit.
-  const uint64_t a = _tzcnt_u64(words[0]), b = _tzcnt_u64(words[1]), c = _tzcnt_u64(words[2]);
-  const size_t at = a + (-(a >> 6) & (b + (-(b >> 6) & c)));
+  // tzcnt counts 64 in a word without a bit; then the second word's count
+  // is added.
+  const uint64_t first = _tzcnt_u64(words[0]), second = _tzcnt_u64(words[1]);
+  const size_t at = first + (-(first >> 6) & second);
   char* to32 = dst + (at >= farFrom ? 2 : 0);
   for (size_t k = 0; k < SPAN_BYTES / 32; ++k) {
     _mm256_storeu_si256(

@@ -172,7 +172,7 @@ inline size_t CopyToControlOrStopReplacing(char* dst, const char* p, size_t n, c
 // dst + 2 instead: dst has room for SPAN_BYTES + 2 bytes. It takes the
 // widest blocks the processor has; the narrow form, sixteen bytes at a
 // time (byte by byte without SSE2).
-constexpr size_t SPAN_BYTES = 160;
+constexpr size_t SPAN_BYTES = 128;
 size_t CopySpanToControlOrStopNarrow(char* dst, const char* p, size_t farFrom, char stop, char from,
                                      char to);
 #if defined(BYTE_SCAN_WIDE)
