@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_scan.h"
 #include "print/device_output.h"
 #include "printer_fixture.h"
 
@@ -334,6 +335,7 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
     int16_t width, margin;
     int16_t top, bottom;  // for PrinterSetLayout; 0: not set
     bool frame;           // a header and a footer line
+    bool spans;           // plain lines that fit a span go as spans
   };
   struct Run {
     std::vector<std::string> reads;  // after each step
@@ -399,7 +401,23 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
           for (char& c : text) {
             if (step.asBlank != '\0' && c == step.asBlank) c = ' ';
           }
-          if (plain) {
+          // For every third seed, a line the scanner copies as a span goes
+          // so: it is copied in place, from a buffer that holds its span.
+          size_t longFrom;
+          char* place = nullptr;
+          if (plain && settings.spans && step.makeRoom && !text.empty() && text.back() == '\n' &&
+              text.size() < SPAN_BYTES) {
+            place = BodyPlainSpanRoom(&longFrom);
+          }
+          if (place != nullptr) {
+            std::string span = text;
+            span.resize(SPAN_BYTES, 'x');
+            // Its final LF stops the copy; its carets are left as they are.
+            const size_t stop = CopySpanToControlOrStop(
+                place, span.data(), longFrom != 0 ? longFrom - 1 : 0, '\n', '^', '^');
+            EXPECT_EQ(stop, text.size() - 1);
+            BodyPlainSpanAdd(text.size(), &longFrom);
+          } else if (plain) {
             AreaAppendPlainLine(AREA_BODY, text.data(), text.size());
           } else {
             ThreeSteps(text);
@@ -514,6 +532,7 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
       settings.bottom = static_cast<int16_t>(bottomGap + settings.footerSize);
     }
     settings.frame = Below(2) == 0;
+    settings.spans = seed % 3 == 0;
 
     const auto Letters = [&](size_t n) {
       std::string text(n, ' ');
