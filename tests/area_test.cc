@@ -407,7 +407,7 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
           char* place = nullptr;
           if (plain && settings.spans && step.makeRoom && !text.empty() && text.back() == '\n' &&
               text.size() < SPAN_BYTES) {
-            place = BodyPlainSpanRoom(&longFrom);
+            place = BodyPlainTextRoom(SPAN_BYTES, &longFrom);
           }
           if (place != nullptr) {
             std::string span = text;
@@ -416,7 +416,7 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
             const size_t stop = CopySpanToControlOrStop(
                 place, span.data(), longFrom != 0 ? longFrom - 1 : 0, '\n', '^', '^');
             EXPECT_EQ(stop, text.size() - 1);
-            BodyPlainSpanAdd(text.size(), &longFrom);
+            BodyPlainTextAdd(text.size());
           } else if (plain) {
             AreaAppendPlainLine(AREA_BODY, text.data(), text.size());
           } else {

@@ -28,10 +28,9 @@ TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
         // the place (when it lies inside the run).
         if (n > 0) run[random() % n] = '*';
         if (n > 0) run[random() % n] = '^';
-        // The place holds a control byte or, every other round, the stop
-        // byte of the scan that looks for one.
-        const char stop = '*';
-        if (at < n) run[at] = round % 2 == 0 ? '\t' : stop;
+        // The place holds a control byte or, every other round, the
+        // watched byte '*'.
+        if (at < n) run[at] = round % 2 == 0 ? '\t' : '*';
         const char* p = run.data();
 
         size_t control = n;
@@ -43,13 +42,6 @@ TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
           }
           starBefore |= p[i] == '*';
           caretBefore |= p[i] == '^';
-        }
-        size_t controlOrStop = n;
-        for (size_t i = 0; i < n; ++i) {
-          if (static_cast<unsigned char>(p[i]) < 0x20 || p[i] == stop) {
-            controlOrStop = i;
-            break;
-          }
         }
         size_t first = n;
         for (size_t i = 0; i < n; ++i) {
@@ -66,18 +58,9 @@ TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
         std::vector<std::pair<const char*, Copy>> copies = {
             {"CopyToControlNoting", CopyToControlNoting},
             {"CopyToControlNotingNarrow", CopyToControlNotingNarrow}};
-        using CopyToStop = size_t (*)(char*, const char*, size_t, char, char, char);
-        std::vector<std::pair<const char*, CopyToStop>> copiesToStop = {
-            {"CopyToControlOrStopReplacing", CopyToControlOrStopReplacing},
-            {"CopyToControlOrStopReplacingNarrow", CopyToControlOrStopReplacingNarrow}};
 #if defined(BYTE_SCAN_WIDE)
         if (byteScanWide) {
           copies.emplace_back("CopyToControlNotingWide", CopyToControlNotingWide);
-        }
-        // The wide form takes runs of a block or more.
-        if (byteScanWide && n >= 32) {
-          copiesToStop.emplace_back("CopyToControlOrStopReplacingWide",
-                                    CopyToControlOrStopReplacingWide);
         }
 #endif
         for (const auto& [name, copyTo] : copies) {
@@ -97,13 +80,6 @@ TEST(ByteScan, ScansAgreeWithByteLoopsOnEveryLengthAndPlace) {
         std::string expected(p, n);
         for (char& c : expected) {
           if (c == '^') c = ' ';
-        }
-        for (const auto& [name, copyToStop] : copiesToStop) {
-          SCOPED_TRACE(name);
-          std::vector<char> copy(n, '\0');
-          EXPECT_EQ(copyToStop(copy.data(), p, n, stop, '^', ' '), controlOrStop);
-          // Everything in front of the stop, its carets blanked.
-          EXPECT_EQ(std::string(copy.data(), controlOrStop), expected.substr(0, controlOrStop));
         }
 
         using CopyReplacing = void (*)(char*, const char*, size_t, char, char);

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <future>
 #include <random>
 #include <string>
@@ -48,14 +49,14 @@ class DosTextTest : public testing::Test {
   struct Line {
     std::string text;
     bool nul, control, watchedA, watchedB;
-    bool copied;  // by CopyPlainLine (not compared)
+    bool copied;  // by CopyPlainSpan (not compared)
     bool operator==(const Line& o) const {
       return text == o.text && nul == o.nul && control == o.control && watchedA == o.watchedA &&
              watchedB == o.watchedB;
     }
   };
 
-  // A line that ReadLine gave as CopyPlainLine gives it: its carets
+  // A line that ReadLine gave as CopyPlainSpan gives it: its carets
   // blanked, so that none is noted.
   static Line AsCopied(Line line) {
     for (char& c : line.text) {
@@ -78,21 +79,23 @@ class DosTextTest : public testing::Test {
   }
 
   // The lines of the file as the scanner reads them, '*' and '^' watched:
-  // ReadLine alone, or CopyPlainLine first and ReadLine when it takes
-  // nothing. *taken counts the lines CopyPlainLine took.
-  std::vector<Line> Lines(bool plainFirst, size_t* taken = nullptr, size_t maxChars = 132) {
+  // ReadLine alone, or CopyPlainSpan first (lines of longFrom characters or
+  // more two bytes further on) and ReadLine when it takes nothing. *taken
+  // counts the lines CopyPlainSpan took.
+  std::vector<Line> Lines(bool plainFirst, size_t* taken = nullptr, size_t maxChars = 132,
+                          size_t longFrom = SIZE_MAX) {
     DosTextReader reader;
     EXPECT_TRUE(reader.Open(dir_ + "/f"));
     reader.Watch('*', '^');
     std::vector<Line> lines;
-    // The copy has room for exactly maxChars bytes, so that the sanitizer
-    // build catches a write past it.
-    std::vector<char> copy(maxChars);
+    // The copy has room for exactly a span and two bytes, so that the
+    // sanitizer build catches a write past it.
+    std::vector<char> copy(SPAN_BYTES + 2);
     std::vector<char> buffer(maxChars + 1);
     if (taken != nullptr) *taken = 0;
     for (;;) {
-      const char* text = copy.data();
-      size_t n = plainFirst ? reader.CopyPlainLine(copy.data(), maxChars) : 0;
+      size_t n = plainFirst ? reader.CopyPlainSpan(copy.data(), maxChars, longFrom) : 0;
+      const char* text = copy.data() + (n >= longFrom ? 2 : 0);
       const bool copied = n != 0;
       if (copied) {
         if (taken != nullptr) ++*taken;
@@ -157,9 +160,9 @@ TEST_F(DosTextTest, TranslationAcrossBlockBoundaries) {
   EXPECT_EQ(Pieces(bytes, 1000), expected);
 }
 
-// Random file contents read with CopyPlainLine first and ReadLine when it
+// Random file contents read with CopyPlainSpan first and ReadLine when it
 // takes nothing give the lines and flags that ReadLine alone gives (with
-// the carets blanked where CopyPlainLine took the line). The
+// the carets blanked where CopyPlainSpan took the line). The
 // bytes are those the two paths treat differently: the watched bytes, CR,
 // LF, CR LF, NUL, Ctrl-Z and another control code, and runs long enough to
 // be cut at 132 characters. The last file is longer than the reader's
@@ -194,7 +197,8 @@ TEST_F(DosTextTest, CopyingPlainLinesFirstReadsAsReadLineAlone) {
                  (large ? "(large)" : testing::PrintToString(bytes)));
     WriteFileBytes(dir_ + "/f", bytes);
     size_t taken;
-    const std::vector<Line> plainFirst = Lines(true, &taken);
+    // Every other file with lines from 40 characters on two bytes further.
+    const std::vector<Line> plainFirst = Lines(true, &taken, 132, file % 2 == 0 ? SIZE_MAX : 40);
     const std::vector<Line> alone = AsReadFirst(Lines(false), plainFirst);
     ASSERT_EQ(plainFirst.size(), alone.size());
     for (size_t i = 0; i < alone.size(); ++i) {
@@ -218,7 +222,7 @@ TEST_F(DosTextTest, CopyingPlainLinesFirstReadsAsReadLineAlone) {
 // line of 132 characters before its LF is left to ReadLine, which hands out
 // the characters and the LF apart. Taken or not, the lines read the same.
 // Each case follows a first line, which ReadLine takes: only then does the
-// reader hold a block that CopyPlainLine can take lines from.
+// reader hold a block that CopyPlainSpan can take lines from.
 TEST_F(DosTextTest, PlainLineOfMoreThanTheLimitIsLeftToReadLine) {
   struct Case {
     std::string bytes;

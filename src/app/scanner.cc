@@ -1,6 +1,7 @@
 #include "app/scanner.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -248,40 +249,43 @@ void PieceCheck(size_t count, size_t length, bool lineEnds) {
   });
 }
 
-// A plain line of a topic or of the text in front of the first topic, as
-// the reader copies it (CopyPlainLine): no marker, no control code, a whole
-// line with its LF, its carets blanked. It is what ClassifyLine makes of
-// such a line: its carets blanked (as it is stored), then printed. placed:
-// the reader has put it where BodyPlainTextPlace said; otherwise it is in
-// the line buffer.
-void PlainLine(bool placed, size_t n) {
-  if (placed) {
-    const uint64_t cutBefore = printerState.textBytesCut;
-    BodyPlainTextAdd(n);
-    CountCut(cutBefore, n, true);
-  } else {
-    PrintLine(runContext.line, n, runContext.lineNumber, false);
-  }
-  if (scan.cutBytes != 0) CutWarn(runContext.lineNumber);
-  ++runContext.lineNumber;
-}
+// Where a plain line is copied when the body cannot take it in place (its
+// page is full, or its current line holds text): BodyAddPlainLine then
+// adds it, printing the page first where it must, once the line is known
+// to be plain.
+char plainLine[SPAN_BYTES + 2];
 
-// The plain lines that follow, as PlainLine takes them, each copied in one
-// span from the reader's block straight into the page (CopyPlainSpan),
-// while the page has room for them and each fits a span.
-void PlainSpans() {
+// Takes the plain lines of a topic or of the text in front of the first
+// topic that follow, as the reader copies them (CopyPlainSpan): no marker,
+// no control code, a whole line with its LF, its carets blanked. Each is
+// what ClassifyLine makes of such a line: its carets blanked (as it is
+// stored), then printed. The reader copies it straight into the body where
+// the body takes it; otherwise into plainLine.
+void PlainLines() {
   DosTextReader& reader = runContext.helpFile;
-  size_t longFrom;
-  char* place = BodyPlainSpanRoom(&longFrom);
-  while (place != nullptr) {
-    const size_t n = reader.CopyPlainSpan(place, LINE_CHARS, longFrom);
-    if (n == 0) return;
-    const uint64_t cutBefore = printerState.textBytesCut;
-    place = BodyPlainSpanAdd(n, &longFrom);
-    CountCut(cutBefore, n, true);
+  // What follows each line, however it was added.
+  const auto LineDone = [] {
     if (scan.cutBytes != 0) CutWarn(runContext.lineNumber);
     ++runContext.lineNumber;
     PollAbort();
+  };
+  for (;;) {
+    size_t longFrom;
+    char* place = BodyPlainTextPlace(SPAN_BYTES, &longFrom);
+    // The lines that follow one another in place.
+    while (place != nullptr) {
+      const size_t n = reader.CopyPlainSpan(place, LINE_CHARS, longFrom);
+      if (n == 0) return;
+      const uint64_t cutBefore = printerState.textBytesCut;
+      place = BodyPlainTextAddThenPlace(n, SPAN_BYTES, &longFrom);
+      CountCut(cutBefore, n, true);
+      LineDone();
+    }
+    // plainLine takes every line where it begins.
+    const size_t n = reader.CopyPlainSpan(plainLine, LINE_CHARS, SIZE_MAX);
+    if (n == 0) return;
+    PrintLine(plainLine, n, runContext.lineNumber, false);
+    LineDone();
   }
 }
 
@@ -300,16 +304,7 @@ void ScanHelpFile() {
     // plain line leaves the scan as it found it, so the lines after it are
     // tried at once.
     if (htmlPage == nullptr && scan.lineStart && (inTopic || inPreamble) && plainLinesTaken) {
-      for (;;) {
-        PlainSpans();
-        // The reader copies the line straight into the body where it can.
-        char* place = BodyPlainTextPlace(LINE_CHARS);
-        const size_t n = runContext.helpFile.CopyPlainLine(
-            place != nullptr ? place : runContext.line, LINE_CHARS);
-        if (n == 0) break;
-        PlainLine(place != nullptr, n);
-        PollAbort();
-      }
+      PlainLines();
     }
     size_t count = runContext.helpFile.ReadLine(runContext.line, LINE_CHARS);
     // A Ctrl-Z ends a piece before its line end.

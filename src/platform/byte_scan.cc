@@ -2,23 +2,39 @@
 
 #include <cstdint>
 
+namespace {
+
+static_assert(SPAN_BYTES % 32 == 0 && SPAN_BYTES > 128 && SPAN_BYTES < 192,
+              "a span's stops fill three words of 64 bits, the last with a bit past the span");
+
+// A span's first stop from the counts of bits below the first one in each
+// of its three words (64 for a word without one): a word's count goes in
+// only when the words in front of it have none. No branch on where it is.
+inline size_t FirstStop(uint64_t first, uint64_t second, uint64_t third) {
+  const uint64_t beyondFirst = second + (-(second >> 6) & third);
+  return static_cast<size_t>(first + (-(first >> 6) & beyondFirst));
+}
+
+}  // namespace
+
 size_t CopySpanToControlOrStopNarrow(char* dst, const char* p, size_t farFrom, char stop, char from,
                                      char to) {
 #if defined(__SSE2__)
   const __m128i vstop = _mm_set1_epi8(stop), vfrom = _mm_set1_epi8(from);
   const __m128i flip = _mm_set1_epi8(static_cast<char>(from ^ to));
   __m128i bytes[SPAN_BYTES / 16];
-  uint64_t words[2] = {0, 0};
+  // The stops, one bit each; a bit past the span in the last word.
+  uint64_t words[3] = {0, 0, uint64_t{1} << (SPAN_BYTES - 128)};
   for (size_t k = 0; k < SPAN_BYTES / 16; ++k) {
     bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
     const auto found = static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(
         _mm_or_si128(byte_scan::ControlBytes(bytes[k]), _mm_cmpeq_epi8(bytes[k], vstop)))));
     words[k / 4] |= found << (16 * (k % 4));
   }
-  // Without a bit in the first word, the second word's count is added.
-  const size_t first = words[0] != 0 ? static_cast<size_t>(__builtin_ctzll(words[0])) : 64;
-  const size_t second = words[1] != 0 ? static_cast<size_t>(__builtin_ctzll(words[1])) : 64;
-  const size_t at = first + (-(first >> 6) & second);
+  const auto count = [](uint64_t word) -> size_t {
+    return word != 0 ? static_cast<size_t>(__builtin_ctzll(word)) : 64;
+  };
+  const size_t at = FirstStop(count(words[0]), count(words[1]), count(words[2]));
   char* to16 = dst + (at >= farFrom ? 2 : 0);
   for (size_t k = 0; k < SPAN_BYTES / 16; ++k) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to16 + 16 * k),
@@ -74,27 +90,6 @@ const bool byteScanWide = __builtin_cpu_supports("avx2") && __builtin_cpu_suppor
   return i + CopyToControlNotingNarrow(dst + i, p + i, n - i, a, b, sawA, sawB);
 }
 
-[[gnu::target("avx2")]] size_t CopyToControlOrStopReplacingWide(char* dst, const char* p, size_t n,
-                                                                char stop, char from, char to) {
-  const __m256i limit = _mm256_set1_epi8(0x1F);
-  const __m256i vstop = _mm256_set1_epi8(stop), vfrom = _mm256_set1_epi8(from);
-  const __m256i flip = _mm256_set1_epi8(static_cast<char>(from ^ to));
-  for (size_t i = 0;; i += 32) {
-    // The last block overlaps the one before: its bytes looked at before
-    // stop nothing, and copying them again changes nothing.
-    if (i + 32 > n) i = n - 32;
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(dst + i),
-        _mm256_xor_si256(bytes, _mm256_and_si256(_mm256_cmpeq_epi8(bytes, vfrom), flip)));
-    const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, limit), bytes);
-    const auto found = static_cast<unsigned>(
-        _mm256_movemask_epi8(_mm256_or_si256(control, _mm256_cmpeq_epi8(bytes, vstop))));
-    if (found != 0) return i + static_cast<size_t>(__builtin_ctz(found));
-    if (i + 32 == n) return n;
-  }
-}
-
 [[gnu::target("avx2")]] void CopyReplacingByteWide(char* dst, const char* src, size_t n, char from,
                                                    char to) {
   const __m256i vfrom = _mm256_set1_epi8(from);
@@ -117,7 +112,7 @@ const bool byteScanWide = __builtin_cpu_supports("avx2") && __builtin_cpu_suppor
   const __m256i vstop = _mm256_set1_epi8(stop), vfrom = _mm256_set1_epi8(from);
   const __m256i flip = _mm256_set1_epi8(static_cast<char>(from ^ to));
   __m256i bytes[SPAN_BYTES / 32];
-  uint64_t words[2] = {0, 0};
+  uint64_t words[3] = {0, 0, uint64_t{1} << (SPAN_BYTES - 128)};
   for (size_t k = 0; k < SPAN_BYTES / 32; ++k) {
     bytes[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
     const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes[k], limit), bytes[k]);
@@ -125,10 +120,8 @@ const bool byteScanWide = __builtin_cpu_supports("avx2") && __builtin_cpu_suppor
         _mm256_movemask_epi8(_mm256_or_si256(control, _mm256_cmpeq_epi8(bytes[k], vstop)))));
     words[k / 2] |= found << (32 * (k % 2));
   }
-  // tzcnt counts 64 in a word without a bit; then the second word's count
-  // is added.
-  const uint64_t first = _tzcnt_u64(words[0]), second = _tzcnt_u64(words[1]);
-  const size_t at = first + (-(first >> 6) & second);
+  // tzcnt counts 64 in a word without a bit.
+  const size_t at = FirstStop(_tzcnt_u64(words[0]), _tzcnt_u64(words[1]), _tzcnt_u64(words[2]));
   char* to32 = dst + (at >= farFrom ? 2 : 0);
   for (size_t k = 0; k < SPAN_BYTES / 32; ++k) {
     _mm256_storeu_si256(

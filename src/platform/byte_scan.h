@@ -116,53 +116,6 @@ size_t CopyToControlNotingWide(char* dst, const char* p, size_t n, char a, char 
                                bool* sawB);
 #endif
 
-// Copies p[0, n) to dst up to its first byte that is below 0x20 (a control
-// code, CR or LF) or equals stop, every byte that equals from as to, and
-// returns that byte's index; n when there is none. dst may receive bytes of
-// p from the stop on, never beyond dst[n - 1]. CopyToControlOrStopReplacing
-// takes the widest blocks the processor has.
-inline size_t CopyToControlOrStopReplacingNarrow(char* dst, const char* p, size_t n, char stop,
-                                                 char from, char to) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  if (n >= 16) {
-    const __m128i vstop = _mm_set1_epi8(stop), vfrom = _mm_set1_epi8(from);
-    const __m128i flip = _mm_set1_epi8(static_cast<char>(from ^ to));
-    for (;; i += 16) {
-      // The last block overlaps the one before: its bytes looked at before
-      // stop nothing, and copying them again changes nothing.
-      if (i + 16 > n) i = n - 16;
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                       _mm_xor_si128(bytes, _mm_and_si128(_mm_cmpeq_epi8(bytes, vfrom), flip)));
-      const int found = _mm_movemask_epi8(
-          _mm_or_si128(byte_scan::ControlBytes(bytes), _mm_cmpeq_epi8(bytes, vstop)));
-      if (found != 0) return i + static_cast<size_t>(__builtin_ctz(found));
-      if (i + 16 == n) return n;
-    }
-  }
-#endif
-  for (; i < n; ++i) {
-    if (static_cast<unsigned char>(p[i]) < 0x20 || p[i] == stop) return i;
-    dst[i] = p[i] == from ? to : p[i];
-  }
-  return n;
-}
-
-#if defined(BYTE_SCAN_WIDE)
-// CopyToControlOrStopReplacingNarrow thirty-two bytes at a time.
-size_t CopyToControlOrStopReplacingWide(char* dst, const char* p, size_t n, char stop, char from,
-                                        char to);
-#endif
-
-inline size_t CopyToControlOrStopReplacing(char* dst, const char* p, size_t n, char stop, char from,
-                                           char to) {
-#if defined(BYTE_SCAN_WIDE)
-  if (byteScanWide && n >= 32) return CopyToControlOrStopReplacingWide(dst, p, n, stop, from, to);
-#endif
-  return CopyToControlOrStopReplacingNarrow(dst, p, n, stop, from, to);
-}
-
 // A span: the SPAN_BYTES bytes at p, all of which may be read however
 // few of them matter, so that a short run is searched and copied without a
 // branch on its length. CopySpanToControlOrStop copies all of them to dst,
@@ -172,7 +125,7 @@ inline size_t CopyToControlOrStopReplacing(char* dst, const char* p, size_t n, c
 // dst + 2 instead: dst has room for SPAN_BYTES + 2 bytes. It takes the
 // widest blocks the processor has; the narrow form, sixteen bytes at a
 // time (byte by byte without SSE2).
-constexpr size_t SPAN_BYTES = 128;
+constexpr size_t SPAN_BYTES = 160;
 size_t CopySpanToControlOrStopNarrow(char* dst, const char* p, size_t farFrom, char stop, char from,
                                      char to);
 #if defined(BYTE_SCAN_WIDE)

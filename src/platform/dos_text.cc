@@ -68,7 +68,7 @@ bool DosTextReader::Open(const std::string& name) {
   // so placed several times faster than into one at an odd place (seen as
   // a third more time for the whole run when longer file names moved it).
   // A span (CopyPlainSpan) may be read from any byte of the block: the
-  // bytes behind it are there too, zeroed, and never part of a line.
+  // bytes behind the block are there too, zeroed, and never part of a line.
   blockMemory_ = std::calloc(1, BLOCK_SIZE + BLOCK_ALIGNMENT + SPAN_BYTES);
   if (blockMemory_ == nullptr) {
     CloseFile(fd_);

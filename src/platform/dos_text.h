@@ -36,31 +36,35 @@ class DosTextReader {
   // Copies the next line to dst when it is plain and lies whole in the
   // block read so far: at most maxChars characters with its LF (CR LF reads
   // as LF), no other byte below 0x20 and no watched byte a. Every watched
-  // byte b is copied as a blank. dst has room for maxChars bytes; no NUL
-  // goes behind the line. Returns the line's length, LF included, with the
-  // flags as ReadLine sets them (the watched bytes b are gone); 0 when the
-  // line is not such a line, and then nothing is read (though dst may have
+  // byte b is copied as a blank. The copy is a span (CopySpanToControlOrStop,
+  // so at most SPAN_BYTES - 1 characters), made without a branch on the
+  // line's length: dst has room for SPAN_BYTES + 2 bytes, and a line of
+  // longFrom characters or more (LF included) goes to dst + 2 instead. No
+  // NUL goes behind the line. Returns the line's length, LF included, with
+  // the flags as ReadLine sets them (the watched bytes b are gone); 0 when
+  // the line is not such a line, and then nothing is read (though dst has
   // changed): ReadLine takes it.
-  size_t CopyPlainLine(char* dst, size_t maxChars) {
-    const size_t left = end_ - pos_;
-    const size_t limit = left < maxChars ? left : maxChars;
-    const char* start = block_ + pos_;
-    const size_t stop = CopyToControlOrStopReplacing(dst, start, limit, watchedA_, watchedB_, ' ');
-    return TakePlain(dst, stop, limit);
-  }
-
-  // CopyPlainLine for at most SPAN_BYTES - 1 characters, copied without a
-  // branch on the line's length (CopySpanToControlOrStop): dst has room for
-  // SPAN_BYTES + 2 bytes, and a line of longFrom characters or more (LF
-  // included) goes to dst + 2 instead.
   size_t CopyPlainSpan(char* dst, size_t maxChars, size_t longFrom) {
     const size_t left = end_ - pos_;
     const size_t most = maxChars < SPAN_BYTES ? maxChars : SPAN_BYTES;
     const size_t limit = left < most ? left : most;
     const size_t farFrom = longFrom != 0 ? longFrom - 1 : 0;
-    const size_t stop =
-        CopySpanToControlOrStop(dst, block_ + pos_, farFrom, watchedA_, watchedB_, ' ');
-    return TakePlain(stop >= farFrom ? dst + 2 : dst, stop, limit);
+    const char* start = block_ + pos_;
+    const size_t stop = CopySpanToControlOrStop(dst, start, farFrom, watchedA_, watchedB_, ' ');
+    if (stop >= limit) return 0;
+    size_t taken;
+    if (start[stop] == '\n') {
+      taken = stop + 1;
+    } else if (start[stop] == '\r' && stop + 1 < left && start[stop + 1] == '\n') {
+      taken = stop + 2;
+    } else {
+      return 0;
+    }
+    char* copy = stop >= farFrom ? dst + 2 : dst;  // where the span went
+    copy[stop] = '\n';
+    pos_ += taken;
+    holdsNul_ = holdsControl_ = sawWatchedA_ = sawWatchedB_ = false;
+    return stop + 1;
   }
 
   // True when a read failed for a reason other than the end of the file;
@@ -87,24 +91,6 @@ class DosTextReader {
   void Close();
 
  private:
-  // The plain line that ends at the block's byte pos_ + stop, copied to
-  // dst, is taken (see CopyPlainLine); its length, or 0.
-  size_t TakePlain(char* dst, size_t stop, size_t limit) {
-    if (stop >= limit) return 0;
-    const char* start = block_ + pos_;
-    size_t taken;
-    if (start[stop] == '\n') {
-      taken = stop + 1;
-    } else if (start[stop] == '\r' && stop + 1 < end_ - pos_ && start[stop + 1] == '\n') {
-      taken = stop + 2;
-    } else {
-      return 0;
-    }
-    dst[stop] = '\n';
-    pos_ += taken;
-    holdsNul_ = holdsControl_ = sawWatchedA_ = sawWatchedB_ = false;
-    return stop + 1;
-  }
   // Refills the block buffer with what one read returns, however little;
   // false at the end of the file or on an error.
   bool Fill();

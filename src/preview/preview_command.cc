@@ -129,8 +129,9 @@ class OutputFile {
   // Fails the run when the writing did (written false) or the file cannot
   // be closed or put in place.
   void Commit(bool written) {
-    if (!FileReplacementFinish(&file_, written))
+    if (!FileReplacementFinish(&file_, written)) {
       Fail("cannot write " + name_ + ": " + SystemError(errno));
+    }
   }
 
  private:

@@ -25,7 +25,7 @@ void AreaMakeRoom(int area) {
       }
       break;
     case AREA_BODY:
-      if (static_cast<uint16_t>(s.bodyCount) >= static_cast<uint16_t>(s.bodyCapacity)) PagePrint();
+      if (BodyPageFull()) PagePrint();
       break;
     case AREA_FOOTER:
       if (static_cast<uint16_t>(s.footerCount) > static_cast<uint16_t>(s.footerSize)) {
@@ -53,11 +53,9 @@ void BodyAddPlainLine(const char* text, size_t n) {
   AreaAppendPlainLine(AREA_BODY, text, n);
 }
 
-char* BodyPlainTextPlace(size_t n) {
-  const PrinterState& s = printerState;
+char* BodyPlainTextPlace(size_t n, size_t* longFrom) {
   // AreaMakeRoom would print the page.
-  if (static_cast<uint16_t>(s.bodyCount) >= static_cast<uint16_t>(s.bodyCapacity)) return nullptr;
-  return BodyPlainTextRoom(n);
+  return BodyPageFull() ? nullptr : BodyPlainTextRoom(n, longFrom);
 }
 
 void AreaAddLineRight(int area, const char* text) {
@@ -89,15 +87,14 @@ bool BodyAddEndedText(const char* text, size_t n) {
       FindControlByte(reinterpret_cast<const unsigned char*>(text), n) != n) {
     return false;
   }
-  // The text and its line feed, put in place where the body takes it.
+  // The text and its line feed, put in place where the body takes it. Where
+  // it takes no plain line (a negative margin), the caller's own way adds
+  // the same line; its room is made already.
   AreaMakeRoom(AREA_BODY);
-  char* place = BodyPlainTextRoom(n + 1);
-  if (place == nullptr) {
-    std::string line(text, n);
-    line += '\n';
-    AreaAppendPlainLine(AREA_BODY, line.data(), n + 1);
-    return true;
-  }
+  size_t longFrom;
+  char* place = BodyPlainTextRoom(n + 1, &longFrom);
+  if (place == nullptr) return false;
+  if (n + 1 >= longFrom) place += 2;
   std::memcpy(place, text, n);
   place[n] = '\n';
   BodyPlainTextAdd(n + 1);

@@ -17,9 +17,10 @@ void BodyAddPlainLine(const char* text, size_t n);
 // For a reader that copies the text into place: where a text of at most n
 // bytes is to go, when the body has room for it without printing its page
 // and it can go in as a plain line (null otherwise: then take
-// BodyAddPlainLine). BodyPlainTextAdd (area.h) then adds the bytes put
-// there, as BodyAddPlainLine adds them.
-char* BodyPlainTextPlace(size_t n);
+// BodyAddPlainLine), and *longFrom, as BodyPlainTextRoom (area.h) gives
+// them. BodyPlainTextAdd then adds the bytes put there, as BodyAddPlainLine
+// adds them.
+char* BodyPlainTextPlace(size_t n, size_t* longFrom);
 void AreaAddLineRight(int area, const char* text);
 void AreaAddLineCentred(int area, const char* text);
 void BodyNewLines(int16_t count);

@@ -340,27 +340,13 @@ char* PlainRoom(size_t size) {
   return plainBytes + plainSize;
 }
 
-// Room behind the written bytes for a plain line of a text of at most n
-// bytes, and for an empty line in front of it; the margin's blanks are
-// written. Returns where the text goes, behind the margin.
-char* PlainTextRoom(size_t n) {
-  const auto margin = static_cast<uint16_t>(printerState.leftMargin);
-  // Sixteen blanks go in at once; the text covers the ones past the margin.
-  char* out = PlainRoom((margin > 16 ? margin : 16) + n + 4);
-  if (margin <= 16) {
-    std::memcpy(out, "                ", 16);
-  } else {
-    std::memset(out, ' ', margin);
-  }
-  return out + margin;
-}
-
 // What StoreCut or StoreCopy and then the left justification (JustifyIn
 // with JustifyLeft) make of a plain text on an empty line, as a plain line.
 // emptyBefore: an empty line goes in front of it, and its CR LF takes the
 // first two bytes behind the written ones. The line's margin and the
-// text's n bytes stand behind them (PlainTextRoom). Written without
-// branches on the text: a manual's lines are cut or not at random.
+// text's n bytes stand behind them (BodyPlainTextRoom). Written so that
+// the compiler need not branch on the text: a manual's lines are cut or not
+// at random.
 [[gnu::always_inline]] inline void PlainTextStore(size_t n, bool emptyBefore) {
   const uint16_t width = LineWidth();
   const auto margin = static_cast<uint16_t>(printerState.leftMargin);
@@ -436,70 +422,28 @@ void PlainLinesToList() {
   AppendJustifiedIn(SlotOf(area), text, n, JustifyLeft);
 }
 
-}  // namespace
+// From how many bytes a text gets an empty line in front of it, on the
+// body as it stands: AppendIn's rule for an empty current line (it stays,
+// and the text goes onto a new line) where there is one; none on an empty
+// body, where AppendIn makes the line that takes the text.
+size_t PlainLongFrom(const AreaAnchor* anchor) {
+  return plainLineCount != 0 || anchor->last != nullptr ? LineWidth() : SIZE_MAX;
+}
 
-char* BodyPlainTextRoom(size_t n) {
+// BodyPlainTextRoom and BodyPlainTextAdd (area.h), inlined where plain
+// lines are added.
+[[gnu::always_inline]] inline char* PlainTextRoom(size_t n, size_t* longFrom) {
   const AreaAnchor* anchor = RawSlotOf(AREA_BODY).anchor;
   if (anchor == nullptr || printerState.leftMargin < 0) return nullptr;
   // Behind an empty current line.
   if (plainLineCount == 0 && anchor->last != nullptr && anchor->last->text != nullptr) {
     return nullptr;
   }
-  return PlainTextRoom(n);
-}
-
-void BodyPlainTextAdd(size_t n) {
-  const AreaSlot slot = RawSlotOf(AREA_BODY);
-  // The text's line and the new empty current line behind it.
-  int added = 1;
-  bool emptyBefore = false;
-  if (plainLineCount != 0 || slot.anchor->last != nullptr) {
-    if (plainLineCount == 0) {
-      // The empty current line of the list becomes the plain lines'.
-      LineNode* empty = slot.anchor->last;
-      slot.anchor->last = empty->prev;
-      if (empty->prev == nullptr) {
-        slot.anchor->first = nullptr;
-      } else {
-        empty->prev->next = nullptr;
-      }
-      empty->next = freeLines;
-      freeLines = empty;
-    }
-    // AppendIn's rule for an empty current line: it stays, and the text
-    // goes onto a new line.
-    if (static_cast<uint16_t>(n) >= LineWidth()) {
-      emptyBefore = true;
-      ++added;
-    }
-  } else {
-    // An empty body: AppendIn makes the line that takes the text, with no
-    // empty one in front, however long the text.
-    ++added;
-  }
-  if (emptyBefore) {
-    // The margin and the text make room for the empty line's CR LF.
-    char* out = plainBytes + plainSize;
-    std::memmove(out + 2, out, static_cast<uint16_t>(printerState.leftMargin) + n);
-  }
-  PlainTextStore(n, emptyBefore);
-  *slot.count = static_cast<int16_t>(*slot.count + added);
-}
-
-namespace {
-
-[[gnu::always_inline]] inline char* PlainSpanRoom(size_t* longFrom) {
-  const PrinterState& s = printerState;
-  // Behind plain lines, while AreaMakeRoom would not print the page.
-  if (plainLineCount == 0 || s.leftMargin < 0 || RawSlotOf(AREA_BODY).anchor == nullptr ||
-      static_cast<uint16_t>(s.bodyCount) >= static_cast<uint16_t>(s.bodyCapacity)) {
-    return nullptr;
-  }
-  *longFrom = LineWidth();
-  const auto margin = static_cast<uint16_t>(s.leftMargin);
+  *longFrom = PlainLongFrom(anchor);
+  const auto margin = static_cast<uint16_t>(printerState.leftMargin);
   // The margin's blanks stand where the line begins and two bytes further
   // on, behind an empty line's CR LF; 32 go in at once.
-  char* out = PlainRoom((margin > 30 ? margin + 2u : 32u) + SPAN_BYTES);
+  char* out = PlainRoom((margin > 30 ? margin + 2u : 32u) + n + 2);
   if (margin <= 30) {
     std::memcpy(out, "                                ", 32);
   } else {
@@ -508,19 +452,52 @@ namespace {
   return out + margin;
 }
 
-}  // namespace
-
-char* BodyPlainSpanRoom(size_t* longFrom) {
-  return PlainSpanRoom(longFrom);
+[[gnu::always_inline]] inline void PlainTextAdd(size_t n) {
+  const AreaSlot slot = RawSlotOf(AREA_BODY);
+  const bool emptyBefore = n >= PlainLongFrom(slot.anchor);
+  // The text's line, and the empty one in front of it where there is one;
+  // the empty current line behind them is counted already.
+  int added = emptyBefore ? 2 : 1;
+  if (plainLineCount == 0) {
+    LineNode* empty = slot.anchor->last;
+    if (empty != nullptr) {
+      // The empty current line of the list becomes the plain lines'.
+      slot.anchor->last = empty->prev;
+      if (empty->prev == nullptr) {
+        slot.anchor->first = nullptr;
+      } else {
+        empty->prev->next = nullptr;
+      }
+      empty->next = freeLines;
+      freeLines = empty;
+    } else {
+      ++added;  // an empty body: the empty current line is new too
+    }
+  }
+  PlainTextStore(n, emptyBefore);
+  *slot.count = static_cast<int16_t>(*slot.count + added);
 }
 
-char* BodyPlainSpanAdd(size_t n, size_t* longFrom) {
-  // Behind plain lines, AppendIn's rule for an empty current line: a text
-  // as long as the line goes onto a new line behind it.
-  const bool emptyBefore = static_cast<uint16_t>(n) >= LineWidth();
-  PlainTextStore(n, emptyBefore);
-  printerState.bodyCount = static_cast<int16_t>(printerState.bodyCount + (emptyBefore ? 2 : 1));
-  return PlainSpanRoom(longFrom);
+}  // namespace
+
+char* BodyPlainTextRoom(size_t n, size_t* longFrom) {
+  return PlainTextRoom(n, longFrom);
+}
+
+bool BodyPageFull() {
+  const PrinterState& s = printerState;
+  // Compared unsigned.
+  return static_cast<uint16_t>(s.bodyCount) >= static_cast<uint16_t>(s.bodyCapacity);
+}
+
+void BodyPlainTextAdd(size_t n) {
+  PlainTextAdd(n);
+}
+
+char* BodyPlainTextAddThenPlace(size_t n, size_t next, size_t* longFrom) {
+  PlainTextAdd(n);
+  if (BodyPageFull()) return nullptr;
+  return PlainTextRoom(next, longFrom);
 }
 
 size_t BodyPlainLineRepeat(size_t count, size_t n, uint64_t cut) {
@@ -550,9 +527,10 @@ size_t BodyPlainLineRepeat(size_t count, size_t n, uint64_t cut) {
 
 void AreaAppendPlainLine(int area, const char* text, size_t n) {
   if (area == AREA_BODY && n != 0) {
-    if (char* to = BodyPlainTextRoom(n)) {
-      std::memcpy(to, text, n);
-      BodyPlainTextAdd(n);
+    size_t longFrom;
+    if (char* to = BodyPlainTextRoom(n, &longFrom)) {
+      std::memcpy(n >= longFrom ? to + 2 : to, text, n);
+      PlainTextAdd(n);
       return;
     }
   }

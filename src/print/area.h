@@ -76,20 +76,21 @@ void AreaAppendJustified(int area, const char* text, size_t n, JustifyFn routine
 void AreaAppendPlainLine(int area, const char* text, size_t n);
 // The same in two steps, for a text put in place by its reader: where the
 // body's next plain line takes a text of at most n bytes (null when the
-// body's current line is not empty, or its margin negative); then the
-// addition of the n bytes put there (none below 0x20 but a final LF), as
-// AreaAppendPlainLine adds them. Nothing may
+// body's current line is not empty, or its margin negative), and in
+// *longFrom from how many bytes a text gets an empty line in front of it:
+// such a text goes two bytes further on, where the room has two bytes
+// more. Then the addition of the n bytes put there (none below 0x20 but a
+// final LF; n below 65,536), as AreaAppendPlainLine adds them. Nothing may
 // happen to the body between the two.
-char* BodyPlainTextRoom(size_t n);
+char* BodyPlainTextRoom(size_t n, size_t* longFrom);
 void BodyPlainTextAdd(size_t n);
-// The same for a text copied as a span (CopySpanToControlOrStop), behind
-// the body's plain lines while its page has room: where the next text goes
-// (null when it cannot go so), with room for SPAN_BYTES + 2 bytes, and
-// *longFrom: a text of that many bytes or more goes two bytes further on.
-// BodyPlainSpanAdd adds the n bytes put there, as AreaAppendPlainLine adds
-// them, and returns where the next text goes, as BodyPlainSpanRoom does.
-char* BodyPlainSpanRoom(size_t* longFrom);
-char* BodyPlainSpanAdd(size_t n, size_t* longFrom);
+// True when the body holds the lines its page takes: AreaMakeRoom prints
+// the page before the next line.
+bool BodyPageFull();
+// BodyPlainTextAdd, and then, in the same call, BodyPlainTextRoom for a
+// next text of at most next bytes while the page is not full (null when it
+// is): most lines of a manual follow one another so.
+char* BodyPlainTextAddThenPlace(size_t n, size_t next, size_t* longFrom);
 // The body's last line, a plain line of a text of n bytes whose addition
 // added cut to printerState.textBytesCut, added again up to count times:
 // while the body has room for it without printing its page, and where
