@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "print/add_lines.h"
+#include "print/area.h"
 #include "printer_fixture.h"
 
 namespace {
@@ -125,6 +127,55 @@ TEST_F(TemplateTest, LineEndsFollowLinesToGo) {
   printerState.linesToGo = 1;
   EmitFieldLine(nullptr);  // an absent text at the last position writes nothing
   EXPECT_EQ(Written().substr(before), "a\r\nb\r\n");
+}
+
+// A header written again writes what its lines write now: the memory of
+// the last page's bytes must follow a text changed in place (same length),
+// the date, the lines to go and the page number.
+TEST_F(TemplateTest, AreasWrittenAgainFollowTheirLines) {
+  AreaAddLine(AREA_HEADER, "a ~hh~");
+  AreaAddLine(AREA_HEADER, "b");
+  AreaAddLine(AREA_FOOTER, "p~##~");
+  LineNode *last, *first;
+  AreaGet(AREA_HEADER, &last, &first);
+  struct Step {
+    void (*change)(LineNode* last);
+    int area;
+    int16_t linesToGo;
+    const char* expected;
+  };
+  // Each area ends in its empty current line.
+  const Step steps[] = {
+      {[](LineNode*) {}, AREA_HEADER, 4, "a 14\r\nb\r\n\r\n"},
+      {[](LineNode*) {}, AREA_HEADER, 4, "a 14\r\nb\r\n\r\n"},
+      {[](LineNode* line) { line->prev->text[0] = 'c'; }, AREA_HEADER, 4, "a 14\r\nc\r\n\r\n"},
+      {[](LineNode*) { dateTimeSnapshot.hour = 15; }, AREA_HEADER, 4, "a 15\r\nc\r\n\r\n"},
+      {[](LineNode*) {}, AREA_HEADER, 2, "a 15\r\nc\r\n"},
+      {[](LineNode*) {}, AREA_FOOTER, 2, "p  5 \r\n"},
+      {[](LineNode*) { printerState.pageNumber = 6; }, AREA_FOOTER, 2, "p  6 \r\n"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.expected);
+    step.change(last);
+    const size_t before = Written().size();
+    printerState.linesToGo = step.linesToGo;
+    EmitFieldArea(step.area);
+    EXPECT_EQ(Written().substr(before), step.expected);
+    EXPECT_EQ(printerState.linesToGo, step.linesToGo - (step.area == AREA_HEADER ? 3 : 2));
+  }
+}
+
+// On a printer a control code switches its function on and off in turn:
+// the same header writes other bytes on the next page.
+TEST_F(PrinterTest, AreasWrittenAgainOnAPrinterSendTheirCodesAgain) {
+  Open("out.prn");
+  AreaAddLine(AREA_HEADER, "\x02x");
+  const size_t before = Written().size();
+  for (int page = 0; page < 2; ++page) {
+    printerState.linesToGo = 4;
+    EmitFieldArea(AREA_HEADER);
+  }
+  EXPECT_EQ(Written().substr(before), "[Ex\r\n\r\n]ex\r\n\r\n");
 }
 
 TEST(OrdinalSuffixTest, Days) {

@@ -11,7 +11,7 @@ void PagePrint() {
   if (s.bodyCount == 0) return;
   s.linesToGo = s.headerSize;
   AreaPad(AREA_HEADER);
-  AreaForEachLine(AREA_HEADER, EmitFieldNode);
+  EmitFieldArea(AREA_HEADER);
   // The empty lines that fill the body are written as line ends, without
   // lines of their own.
   const int16_t padding = BodyPadding();
@@ -19,7 +19,7 @@ void PagePrint() {
   EmitBodyLineEnds(padding);
   s.linesToGo = s.footerSize;
   AreaPad(AREA_FOOTER);
-  AreaForEachLine(AREA_FOOTER, EmitFieldNode);
+  EmitFieldArea(AREA_FOOTER);
   OutputByte('\f');
   ++s.pageNumber;
   s.printedLines = 0;

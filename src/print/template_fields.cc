@@ -283,18 +283,97 @@ void EmitFieldNode(const LineNode* line) {
   EmitFieldBytes(line->text, line->text != nullptr ? line->bytes : 0);
 }
 
-void EmitFieldBytes(const char* text, size_t n) {
+namespace {
+
+// EmitFieldBytes. Returns what the text wrote before its line end when
+// that is always the same for the text and the present date (the line has
+// no page-number field, and the output is a plain file); otherwise null.
+const std::string* EmitFieldText(const char* text, size_t n) {
+  static const std::string nothing;
+  const std::string* same = printerState.isDevice == 0 ? &nothing : nullptr;
   if (text != nullptr) {
     const SplitLine& line = SplitOf(text, n);
+    same = line.fixed ? same : nullptr;
     // SendControl writes a bare code to a plain file.
-    if (line.fixed && printerState.isDevice == 0) {
+    if (same != nullptr) {
       OutputBytes(line.plain.data(), line.plain.size());
+      same = &line.plain;
     } else {
       EmitPieces(line);
     }
   }
   --printerState.linesToGo;
   if (printerState.linesToGo != 0) OutputLineEnd();
+  return same;
+}
+
+// What a header or footer was last written as. Most pages write the same
+// header: while its lines' texts, the date, the lines to go it began with
+// and the plain file stay, the bytes it wrote go out again in one piece.
+struct AreaWritten {
+  std::string texts;          // its lines' texts, one after another
+  std::vector<size_t> sizes;  // bytes of each line's text
+  DateTimeSnapshot snapshot;  // the date they were written with
+  int16_t linesToGo;          // printerState.linesToGo before the first
+  bool same;                  // every line wrote what its text always writes
+  std::string bytes;          // what they wrote, when same
+};
+AreaWritten headerWritten, footerWritten;
+
+size_t TextBytes(const LineNode* line) {
+  return line->text != nullptr ? line->bytes : 0;
+}
+
+bool AreaWrittenHolds(const AreaWritten& written, const LineNode* line) {
+  if (written.linesToGo != printerState.linesToGo ||
+      !SameSnapshot(written.snapshot, dateTimeSnapshot)) {
+    return false;
+  }
+  size_t at = 0;
+  size_t i = 0;
+  for (; line != nullptr; line = line->next, ++i) {
+    const size_t n = TextBytes(line);
+    if (i == written.sizes.size() || written.sizes[i] != n) return false;
+    if (n != 0 && std::memcmp(written.texts.data() + at, line->text, n) != 0) return false;
+    at += n;
+  }
+  return i == written.sizes.size();
+}
+
+}  // namespace
+
+void EmitFieldBytes(const char* text, size_t n) {
+  EmitFieldText(text, n);
+}
+
+void EmitFieldArea(int area) {
+  AreaWritten& written = area == AREA_HEADER ? headerWritten : footerWritten;
+  const LineNode* first = AreaFirstListLine(area);
+  if (AreaWrittenHolds(written, first)) {
+    if (written.same && printerState.isDevice == 0) {
+      OutputBytes(written.bytes.data(), written.bytes.size());
+      printerState.linesToGo = static_cast<int16_t>(printerState.linesToGo - written.sizes.size());
+      return;
+    }
+    for (const LineNode* line = first; line != nullptr; line = line->next) EmitFieldNode(line);
+    return;
+  }
+  written.texts.clear();
+  written.sizes.clear();
+  written.snapshot = dateTimeSnapshot;
+  written.linesToGo = printerState.linesToGo;
+  written.same = true;
+  written.bytes.clear();
+  for (const LineNode* line = first; line != nullptr; line = line->next) {
+    const size_t n = TextBytes(line);
+    written.texts.append(line->text != nullptr ? line->text : "", n);
+    written.sizes.push_back(n);
+    const std::string* wrote = EmitFieldText(line->text, n);
+    written.same = written.same && wrote != nullptr;
+    if (!written.same) continue;
+    written.bytes += *wrote;
+    if (printerState.linesToGo != 0) written.bytes += "\r\n";
+  }
 }
 
 namespace {
@@ -379,9 +458,12 @@ const char* ExpandCounter(const char* field) {
   // The page number right-aligned in the field's width; a number wider
   // than its field is written in full.
   char digits[NUMBER_TEXT_SIZE];
-  const size_t length = std::strlen(FormatNumberField(printerState.pageNumber, 0, ' ', digits));
+  const size_t length = FormatNumberFieldLength(printerState.pageNumber, 0, ' ', digits);
   const size_t blanks = width > length ? width - length : 0;
-  PutByte(' ');
+  // The field's bytes collect here and go out a piece at a time.
+  char out[64];
+  size_t used = 0;
+  out[used++] = ' ';
   if (const char* marks = std::strpbrk(field, COUNTER_MARKS)) {
     const size_t lineRest = std::strlen(marks);
     bool zeroFill = false, starFill = false;
@@ -392,10 +474,15 @@ const char* ExpandCounter(const char* field) {
       if (mark == '*') starFill = true;
       char c = k < blanks ? ' ' : digits[k - blanks];
       if (c == ' ') c = zeroFill ? '0' : starFill ? '*' : ' ';
-      PutByte(static_cast<unsigned char>(c));
+      out[used++] = c;
+      if (used == sizeof out) {
+        Put(out, used);
+        used = 0;
+      }
     }
   }
-  PutByte(' ');
+  out[used++] = ' ';
+  Put(out, used);
   return close;
 }
 

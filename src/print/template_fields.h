@@ -29,6 +29,8 @@ void EmitFieldLine(const char* text);
 // text (up to its NUL).
 void EmitFieldNode(const LineNode* line);
 void EmitFieldBytes(const char* text, size_t n);
+// EmitFieldNode for each line of AREA_HEADER or AREA_FOOTER in turn.
+void EmitFieldArea(int area);
 
 // field points just after an opening tilde. Each writes the field's
 // expansion and returns the position of its closing tilde, or of the end
