@@ -576,12 +576,6 @@ void AreaInsertLine(int area, const char* text) {
   }
 }
 
-void AreaForEachLine(int area, void (*routine)(const LineNode* line)) {
-  LineNode *last, *line;
-  AreaGet(area, &last, &line);
-  for (; line != nullptr; line = line->next) routine(line);
-}
-
 void AreaForEach(int area, void (*routine)(const char* text)) {
   LineNode *last, *line;
   AreaGet(area, &last, &line);

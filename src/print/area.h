@@ -60,8 +60,6 @@ void AreaClear(int area);
 void AreaAppendText(int area, const char* text);
 void AreaInsertLine(int area, const char* text);
 void AreaForEach(int area, void (*routine)(const char* text));
-// The same, handing each line with its text and the text's bytes.
-void AreaForEachLine(int area, void (*routine)(const LineNode* line));
 // AreaAppendText of a text of n bytes (n = its strlen).
 void AreaAppendBytes(int area, const char* text, size_t n);
 void AreaJustify(int area, JustifyFn routine);
@@ -99,7 +97,8 @@ char* BodyPlainTextAddThenPlace(size_t n, size_t next, size_t* longFrom);
 size_t BodyPlainLineRepeat(size_t count, size_t n, uint64_t cut);
 
 // For page printing, which writes the body's lines without making its plain
-// lines lines of its list: the list's first line; the plain lines' count
+// lines lines of its list: the list's first line (of the header and the
+// footer, which have no plain lines, their first line); the plain lines' count
 // (their empty current line included: 0 when there are none) and bytes,
 // each line's written bytes followed by CR LF; the written bytes of plain
 // line i, without its CR LF (none for the empty current line).
