@@ -166,16 +166,18 @@ TEST_F(TemplateTest, AreasWrittenAgainFollowTheirLines) {
 }
 
 // On a printer a control code switches its function on and off in turn:
-// the same header writes other bytes on the next page.
+// the same header writes other bytes on the next page, and others again
+// than on a plain file, where the code goes as it is.
 TEST_F(PrinterTest, AreasWrittenAgainOnAPrinterSendTheirCodesAgain) {
   Open("out.prn");
   AreaAddLine(AREA_HEADER, "\x02x");
   const size_t before = Written().size();
-  for (int page = 0; page < 2; ++page) {
+  for (const int16_t isDevice : {0, 1, 1}) {
+    printerState.isDevice = isDevice;
     printerState.linesToGo = 4;
     EmitFieldArea(AREA_HEADER);
   }
-  EXPECT_EQ(Written().substr(before), "[Ex\r\n\r\n]ex\r\n\r\n");
+  EXPECT_EQ(Written().substr(before), "\x02x\r\n\r\n[Ex\r\n\r\n]ex\r\n\r\n");
 }
 
 TEST(OrdinalSuffixTest, Days) {

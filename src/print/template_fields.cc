@@ -279,101 +279,133 @@ void EmitFieldLine(const char* text) {
   EmitFieldBytes(text, text != nullptr ? std::strlen(text) : 0);
 }
 
-void EmitFieldNode(const LineNode* line) {
-  EmitFieldBytes(line->text, line->text != nullptr ? line->bytes : 0);
-}
-
-namespace {
-
-// EmitFieldBytes. Returns what the text wrote before its line end when
-// that is always the same for the text and the present date (the line has
-// no page-number field, and the output is a plain file); otherwise null.
-const std::string* EmitFieldText(const char* text, size_t n) {
-  static const std::string nothing;
-  const std::string* same = printerState.isDevice == 0 ? &nothing : nullptr;
+void EmitFieldBytes(const char* text, size_t n) {
   if (text != nullptr) {
     const SplitLine& line = SplitOf(text, n);
-    same = line.fixed ? same : nullptr;
     // SendControl writes a bare code to a plain file.
-    if (same != nullptr) {
+    if (line.fixed && printerState.isDevice == 0) {
       OutputBytes(line.plain.data(), line.plain.size());
-      same = &line.plain;
     } else {
       EmitPieces(line);
     }
   }
   --printerState.linesToGo;
   if (printerState.linesToGo != 0) OutputLineEnd();
-  return same;
 }
 
-// What a header or footer was last written as. Most pages write the same
-// header: while its lines' texts, the date, the lines to go it began with
-// and the plain file stay, the bytes it wrote go out again in one piece.
-struct AreaWritten {
+namespace {
+
+// A header or footer split once into what it writes: its lines' pieces one
+// after another, their line ends among the bytes. Most pages write the
+// same header and footer, so the split is kept while the lines' texts, the
+// date, the lines to go they begin with and the kind of output stay.
+struct AreaSplit {
   std::string texts;          // its lines' texts, one after another
   std::vector<size_t> sizes;  // bytes of each line's text
-  DateTimeSnapshot snapshot;  // the date they were written with
-  int16_t linesToGo;          // printerState.linesToGo before the first
-  bool same;                  // every line wrote what its text always writes
-  std::string bytes;          // what they wrote, when same
+  DateTimeSnapshot snapshot;  // the date its fields were expanded with
+  int16_t linesToGo;          // printerState.linesToGo before the first line
+  int16_t isDevice;           // printerState.isDevice then
+  std::vector<FieldPiece> pieces;
+  std::string bytes;   // what the BYTES pieces write
+  std::string fields;  // each page-number field up to its line's end, NUL-terminated
 };
-AreaWritten headerWritten, footerWritten;
+AreaSplit headerSplit, footerSplit;
 
 size_t TextBytes(const LineNode* line) {
   return line->text != nullptr ? line->bytes : 0;
 }
 
-bool AreaWrittenHolds(const AreaWritten& written, const LineNode* line) {
-  if (written.linesToGo != printerState.linesToGo ||
-      !SameSnapshot(written.snapshot, dateTimeSnapshot)) {
+bool AreaSplitHolds(const AreaSplit& split, const LineNode* line) {
+  const PrinterState& s = printerState;
+  if (split.linesToGo != s.linesToGo || split.isDevice != s.isDevice ||
+      !SameSnapshot(split.snapshot, dateTimeSnapshot)) {
     return false;
   }
   size_t at = 0;
   size_t i = 0;
   for (; line != nullptr; line = line->next, ++i) {
     const size_t n = TextBytes(line);
-    if (i == written.sizes.size() || written.sizes[i] != n) return false;
-    if (n != 0 && std::memcmp(written.texts.data() + at, line->text, n) != 0) return false;
+    if (i == split.sizes.size() || split.sizes[i] != n) return false;
+    if (n != 0 && std::memcmp(split.texts.data() + at, line->text, n) != 0) return false;
     at += n;
   }
-  return i == written.sizes.size();
+  return i == split.sizes.size();
+}
+
+// Bytes behind the split's last piece, one piece with it where it is bytes.
+void AreaSplitBytes(AreaSplit& split, const char* bytes, size_t n) {
+  if (split.pieces.empty() || split.pieces.back().kind != FieldPiece::BYTES) {
+    split.pieces.push_back({FieldPiece::BYTES, 0, split.bytes.size(), 0});
+  }
+  split.bytes.append(bytes, n);
+  split.pieces.back().length += n;
+}
+
+// What EmitFieldBytes of each line in turn writes, split.
+void AreaSplitMake(AreaSplit& split, const LineNode* first) {
+  const PrinterState& s = printerState;
+  split.texts.clear();
+  split.sizes.clear();
+  split.snapshot = dateTimeSnapshot;
+  split.linesToGo = s.linesToGo;
+  split.isDevice = s.isDevice;
+  split.pieces.clear();
+  split.bytes.clear();
+  split.fields.clear();
+  int16_t linesToGo = s.linesToGo;
+  for (const LineNode* line = first; line != nullptr; line = line->next) {
+    const size_t n = TextBytes(line);
+    split.texts.append(line->text != nullptr ? line->text : "", n);
+    split.sizes.push_back(n);
+    if (line->text != nullptr) {
+      const SplitLine& pieces = SplitOf(line->text, n);
+      for (const FieldPiece& piece : pieces.pieces) {
+        switch (piece.kind) {
+          case FieldPiece::BYTES:
+            AreaSplitBytes(split, pieces.bytes.data() + piece.at, piece.length);
+            break;
+          case FieldPiece::CONTROL:
+            // SendControl writes a bare code to a plain file.
+            if (s.isDevice == 0) {
+              const char code = static_cast<char>(piece.code);
+              AreaSplitBytes(split, &code, 1);
+            } else {
+              split.pieces.push_back(piece);
+            }
+            break;
+          case FieldPiece::COUNTER:
+            split.pieces.push_back({FieldPiece::COUNTER, 0, split.fields.size(), 0});
+            split.fields += pieces.text.c_str() + piece.at;
+            split.fields += '\0';
+            break;
+        }
+      }
+    }
+    --linesToGo;
+    if (linesToGo != 0) AreaSplitBytes(split, "\r\n", 2);
+  }
 }
 
 }  // namespace
 
-void EmitFieldBytes(const char* text, size_t n) {
-  EmitFieldText(text, n);
-}
-
 void EmitFieldArea(int area) {
-  AreaWritten& written = area == AREA_HEADER ? headerWritten : footerWritten;
+  AreaSplit& split = area == AREA_HEADER ? headerSplit : footerSplit;
   const LineNode* first = AreaFirstListLine(area);
-  if (AreaWrittenHolds(written, first)) {
-    if (written.same && printerState.isDevice == 0) {
-      OutputBytes(written.bytes.data(), written.bytes.size());
-      printerState.linesToGo = static_cast<int16_t>(printerState.linesToGo - written.sizes.size());
-      return;
+  if (!AreaSplitHolds(split, first)) AreaSplitMake(split, first);
+  for (const FieldPiece& piece : split.pieces) {
+    switch (piece.kind) {
+      case FieldPiece::BYTES:
+        OutputBytes(split.bytes.data() + piece.at, piece.length);
+        break;
+      case FieldPiece::CONTROL:
+        SendControl(piece.code);
+        break;
+      case FieldPiece::COUNTER:
+        ExpandCounter(split.fields.c_str() + piece.at);
+        break;
     }
-    for (const LineNode* line = first; line != nullptr; line = line->next) EmitFieldNode(line);
-    return;
   }
-  written.texts.clear();
-  written.sizes.clear();
-  written.snapshot = dateTimeSnapshot;
-  written.linesToGo = printerState.linesToGo;
-  written.same = true;
-  written.bytes.clear();
-  for (const LineNode* line = first; line != nullptr; line = line->next) {
-    const size_t n = TextBytes(line);
-    written.texts.append(line->text != nullptr ? line->text : "", n);
-    written.sizes.push_back(n);
-    const std::string* wrote = EmitFieldText(line->text, n);
-    written.same = written.same && wrote != nullptr;
-    if (!written.same) continue;
-    written.bytes += *wrote;
-    if (printerState.linesToGo != 0) written.bytes += "\r\n";
-  }
+  printerState.linesToGo = static_cast<int16_t>(printerState.linesToGo - split.sizes.size());
 }
 
 namespace {

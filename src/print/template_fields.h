@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-struct LineNode;
-
 // The date and time shown on every page, taken once per print job.
 struct DateTimeSnapshot {
   uint16_t year;
@@ -25,11 +23,10 @@ void CaptureDateTime();
 // Writes one header or footer line with its fields expanded, then its line
 // end by the linesToGo rule. text may be null.
 void EmitFieldLine(const char* text);
-// The same for a header or footer line of the areas, or for the n bytes of
-// text (up to its NUL).
-void EmitFieldNode(const LineNode* line);
+// The same for the n bytes of text (up to its NUL).
 void EmitFieldBytes(const char* text, size_t n);
-// EmitFieldNode for each line of AREA_HEADER or AREA_FOOTER in turn.
+// EmitFieldBytes of each line of AREA_HEADER or AREA_FOOTER in turn, with
+// its text and bytes.
 void EmitFieldArea(int area);
 
 // field points just after an opening tilde. Each writes the field's
