@@ -98,6 +98,10 @@ TEST_F(TemplateTest, PageNumbers) {
   printerState.pageNumber = 123;
   EXPECT_EQ(Expand("Page: ~####~"), "Page:   123 ");
   EXPECT_EQ(Expand("~#~"), " 123 ");  // wider than its field: written in full
+  printerState.pageNumber = 5;
+  EXPECT_EQ(Expand("~**#~"), " **5 ");
+  // The marks are looked for on the rest of the line, past the field's end.
+  EXPECT_EQ(Expand("~ab~ x@"), " 05  x@");
   printerState.pageNumber = -7;
   EXPECT_EQ(Expand("~@###~"), " 00-7 ");
 }

@@ -179,10 +179,53 @@ namespace {
 // (its text, and its date and time fields, which the snapshot fixes),
 // control codes (sent each time: the printer's state picks their
 // sequences) and page-number fields (the page changes).
+// A page-number field read once, for every page number it shows: the
+// number right-aligned in the field's width (a number wider than its field
+// is written in full), with a blank on each side. A blank in front of the
+// number becomes '0' where an '@' stands at or before its place, counted
+// from the first '#', '@' or '*' of the rest of the line, otherwise '*'
+// where a '*' does; with none of the three on the rest of the line the
+// field writes its two blanks only.
+struct CounterField {
+  bool number;       // the rest of the line holds a mark
+  std::string lead;  // the blank in front, then the fill of each place
+};
+
+CounterField CounterFieldOf(const char* field) {
+  CounterField counter{false, " "};
+  const char* marks = std::strpbrk(field, COUNTER_MARKS);
+  if (marks == nullptr) {
+    counter.lead += ' ';
+    return counter;
+  }
+  counter.number = true;
+  const auto width = static_cast<size_t>(FindTilde(field) - field);
+  const size_t lineRest = std::strlen(marks);
+  bool zeroFill = false, starFill = false;
+  for (size_t k = 0; k < width; ++k) {
+    // Positions past the end of the line are neither @ nor *.
+    const char mark = k < lineRest ? marks[k] : '\0';
+    if (mark == '@') zeroFill = true;
+    if (mark == '*') starFill = true;
+    counter.lead += zeroFill ? '0' : starFill ? '*' : ' ';
+  }
+  return counter;
+}
+
+void CounterFieldWrite(const CounterField& counter) {
+  if (!counter.number) return Put(counter.lead.data(), counter.lead.size());
+  char digits[NUMBER_TEXT_SIZE];  // the number, then the blank behind it
+  const size_t length = FormatNumberFieldLength(printerState.pageNumber, 0, ' ', digits);
+  const size_t width = counter.lead.size() - 1;
+  Put(counter.lead.data(), 1 + (width > length ? width - length : 0));
+  digits[length] = ' ';
+  Put(digits, length + 1);
+}
+
 struct FieldPiece {
   enum Kind : uint8_t { BYTES, CONTROL, COUNTER } kind;
   uint8_t code;   // CONTROL
-  size_t at;      // BYTES: where in bytes; COUNTER: the field, in text
+  size_t at;      // BYTES: where in bytes; COUNTER: which of the counters
   size_t length;  // BYTES
 };
 
@@ -191,6 +234,7 @@ struct SplitLine {
   std::string text;
   std::string bytes;
   std::vector<FieldPiece> pieces;
+  std::vector<CounterField> counters;
   // Without a page-number field, what the line writes to a plain file
   // (control codes as they are) is always the same: all of it, in order.
   bool fixed;
@@ -229,8 +273,8 @@ const SplitLine& SplitOf(const char* text, size_t n) {
   }
   if (splitLines.size() == SPLIT_LINES_MAX) splitLines.clear();
   lastSplit = splitLines.size();
-  splitLines.push_back(
-      SplitLine{dateTimeSnapshot, std::string(text, n), std::string(), {}, true, std::string()});
+  splitLines.push_back(SplitLine{
+      dateTimeSnapshot, std::string(text, n), std::string(), {}, {}, true, std::string()});
   SplitLine& line = splitLines.back();
   const char* base = line.text.c_str();
   size_t runStart = 0;
@@ -253,7 +297,8 @@ const SplitLine& SplitOf(const char* text, size_t n) {
         p = ExpandDateTime(field);
       } else {
         endRun();
-        line.pieces.push_back({FieldPiece::COUNTER, 0, static_cast<size_t>(field - base), 0});
+        line.pieces.push_back({FieldPiece::COUNTER, 0, line.counters.size(), 0});
+        line.counters.push_back(CounterFieldOf(field));
         p = FindTilde(field);
       }
       if (*p == '\0') break;
@@ -306,8 +351,8 @@ struct AreaSplit {
   int16_t linesToGo;          // printerState.linesToGo before the first line
   int16_t isDevice;           // printerState.isDevice then
   std::vector<FieldPiece> pieces;
-  std::string bytes;   // what the BYTES pieces write
-  std::string fields;  // each page-number field up to its line's end, NUL-terminated
+  std::string bytes;  // what the BYTES pieces write
+  std::vector<CounterField> counters;
 };
 AreaSplit headerSplit, footerSplit;
 
@@ -351,7 +396,7 @@ void AreaSplitMake(AreaSplit& split, const LineNode* first) {
   split.isDevice = s.isDevice;
   split.pieces.clear();
   split.bytes.clear();
-  split.fields.clear();
+  split.counters.clear();
   int16_t linesToGo = s.linesToGo;
   for (const LineNode* line = first; line != nullptr; line = line->next) {
     const size_t n = TextBytes(line);
@@ -374,9 +419,8 @@ void AreaSplitMake(AreaSplit& split, const LineNode* first) {
             }
             break;
           case FieldPiece::COUNTER:
-            split.pieces.push_back({FieldPiece::COUNTER, 0, split.fields.size(), 0});
-            split.fields += pieces.text.c_str() + piece.at;
-            split.fields += '\0';
+            split.pieces.push_back({FieldPiece::COUNTER, 0, split.counters.size(), 0});
+            split.counters.push_back(pieces.counters[piece.at]);
             break;
         }
       }
@@ -401,7 +445,7 @@ void EmitFieldArea(int area) {
         SendControl(piece.code);
         break;
       case FieldPiece::COUNTER:
-        ExpandCounter(split.fields.c_str() + piece.at);
+        CounterFieldWrite(split.counters[piece.at]);
         break;
     }
   }
@@ -420,7 +464,7 @@ void EmitPieces(const SplitLine& line) {
         SendControl(piece.code);
         break;
       case FieldPiece::COUNTER:
-        ExpandCounter(line.text.c_str() + piece.at);
+        CounterFieldWrite(line.counters[piece.at]);
         break;
     }
   }
@@ -485,37 +529,8 @@ const char* ExpandDateTime(const char* field) {
 }
 
 const char* ExpandCounter(const char* field) {
-  const char* close = FindTilde(field);
-  const auto width = static_cast<size_t>(close - field);
-  // The page number right-aligned in the field's width; a number wider
-  // than its field is written in full.
-  char digits[NUMBER_TEXT_SIZE];
-  const size_t length = FormatNumberFieldLength(printerState.pageNumber, 0, ' ', digits);
-  const size_t blanks = width > length ? width - length : 0;
-  // The field's bytes collect here and go out a piece at a time.
-  char out[64];
-  size_t used = 0;
-  out[used++] = ' ';
-  if (const char* marks = std::strpbrk(field, COUNTER_MARKS)) {
-    const size_t lineRest = std::strlen(marks);
-    bool zeroFill = false, starFill = false;
-    for (size_t k = 0; k < blanks + length; ++k) {
-      // Positions past the end of the line are neither @ nor *.
-      const char mark = k < lineRest ? marks[k] : '\0';
-      if (mark == '@') zeroFill = true;
-      if (mark == '*') starFill = true;
-      char c = k < blanks ? ' ' : digits[k - blanks];
-      if (c == ' ') c = zeroFill ? '0' : starFill ? '*' : ' ';
-      out[used++] = c;
-      if (used == sizeof out) {
-        Put(out, used);
-        used = 0;
-      }
-    }
-  }
-  out[used++] = ' ';
-  Put(out, used);
-  return close;
+  CounterFieldWrite(CounterFieldOf(field));
+  return FindTilde(field);
 }
 
 const char* OrdinalSuffix(int day) {
