@@ -175,10 +175,6 @@ void CaptureDateTime() {
 
 namespace {
 
-// A header or footer line split once into what it writes: runs of bytes
-// (its text, and its date and time fields, which the snapshot fixes),
-// control codes (sent each time: the printer's state picks their
-// sequences) and page-number fields (the page changes).
 // A page-number field read once, for every page number it shows: the
 // number right-aligned in the field's width (a number wider than its field
 // is written in full), with a blank on each side. A blank in front of the
@@ -222,6 +218,10 @@ void CounterFieldWrite(const CounterField& counter) {
   Put(digits, length + 1);
 }
 
+// A header or footer line split once into what it writes: runs of bytes
+// (its text, and its date and time fields, which the snapshot fixes),
+// control codes (sent each time: the printer's state picks their
+// sequences) and page-number fields (the page changes).
 struct FieldPiece {
   enum Kind : uint8_t { BYTES, CONTROL, COUNTER } kind;
   uint8_t code;   // CONTROL
