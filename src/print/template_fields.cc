@@ -316,7 +316,23 @@ const SplitLine& SplitOf(const char* text, size_t n) {
   return line;
 }
 
-void EmitPieces(const SplitLine& line);
+// Writes pieces in turn: BYTES from bytes, COUNTER from counters.
+void WritePieces(const std::vector<FieldPiece>& pieces, const std::string& bytes,
+                 const std::vector<CounterField>& counters) {
+  for (const FieldPiece& piece : pieces) {
+    switch (piece.kind) {
+      case FieldPiece::BYTES:
+        OutputBytes(bytes.data() + piece.at, piece.length);
+        break;
+      case FieldPiece::CONTROL:
+        SendControl(piece.code);
+        break;
+      case FieldPiece::COUNTER:
+        CounterFieldWrite(counters[piece.at]);
+        break;
+    }
+  }
+}
 
 }  // namespace
 
@@ -331,7 +347,7 @@ void EmitFieldBytes(const char* text, size_t n) {
     if (line.fixed && printerState.isDevice == 0) {
       OutputBytes(line.plain.data(), line.plain.size());
     } else {
-      EmitPieces(line);
+      WritePieces(line.pieces, line.bytes, line.counters);
     }
   }
   --printerState.linesToGo;
@@ -436,41 +452,9 @@ void EmitFieldArea(int area) {
   AreaSplit& split = area == AREA_HEADER ? headerSplit : footerSplit;
   const LineNode* first = AreaFirstListLine(area);
   if (!AreaSplitHolds(split, first)) AreaSplitMake(split, first);
-  for (const FieldPiece& piece : split.pieces) {
-    switch (piece.kind) {
-      case FieldPiece::BYTES:
-        OutputBytes(split.bytes.data() + piece.at, piece.length);
-        break;
-      case FieldPiece::CONTROL:
-        SendControl(piece.code);
-        break;
-      case FieldPiece::COUNTER:
-        CounterFieldWrite(split.counters[piece.at]);
-        break;
-    }
-  }
+  WritePieces(split.pieces, split.bytes, split.counters);
   printerState.linesToGo = static_cast<int16_t>(printerState.linesToGo - split.sizes.size());
 }
-
-namespace {
-
-void EmitPieces(const SplitLine& line) {
-  for (const FieldPiece& piece : line.pieces) {
-    switch (piece.kind) {
-      case FieldPiece::BYTES:
-        OutputBytes(line.bytes.data() + piece.at, piece.length);
-        break;
-      case FieldPiece::CONTROL:
-        SendControl(piece.code);
-        break;
-      case FieldPiece::COUNTER:
-        CounterFieldWrite(line.counters[piece.at]);
-        break;
-    }
-  }
-}
-
-}  // namespace
 
 const char* ExpandField(const char* field) {
   if (IsDateTimeField(field)) return ExpandDateTime(field);
