@@ -218,7 +218,7 @@ void CounterFieldWrite(const CounterField& counter) {
   Put(digits, length + 1);
 }
 
-// A header or footer line split once into what it writes: runs of bytes
+// A header or footer text split once into what it writes: runs of bytes
 // (its text, and its date and time fields, which the snapshot fixes),
 // control codes (sent each time: the printer's state picks their
 // sequences) and page-number fields (the page changes).
@@ -229,76 +229,49 @@ struct FieldPiece {
   size_t length;  // BYTES
 };
 
-struct SplitLine {
-  DateTimeSnapshot snapshot;  // the fields were expanded with this one
-  std::string text;
-  std::string bytes;
+struct FieldPieces {
   std::vector<FieldPiece> pieces;
+  std::string bytes;  // what the BYTES pieces write
   std::vector<CounterField> counters;
-  // Without a page-number field, what the line writes to a plain file
-  // (control codes as they are) is always the same: all of it, in order.
-  bool fixed;
-  std::string plain;
 };
 
-// The lines split so far; a page frame has a handful.
-std::vector<SplitLine> splitLines;
-constexpr size_t SPLIT_LINES_MAX = 32;
-
-bool SameSnapshot(const DateTimeSnapshot& a, const DateTimeSnapshot& b) {
-  // The fields fill the record without a gap: one comparison of its bytes.
-  static_assert(sizeof(DateTimeSnapshot) == 8, "a snapshot is eight bytes");
-  return std::memcmp(&a, &b, sizeof a) == 0;
+// Bytes behind the last piece, one piece with it where it is bytes.
+void FieldPiecesAddBytes(FieldPieces* out, const char* bytes, size_t n) {
+  if (n == 0) return;
+  if (out->pieces.empty() || out->pieces.back().kind != FieldPiece::BYTES) {
+    out->pieces.push_back({FieldPiece::BYTES, 0, out->bytes.size(), 0});
+  }
+  out->bytes.append(bytes, n);
+  out->pieces.back().length += n;
 }
 
-// The line split from the n bytes of text with the present date.
-bool SplitIs(const SplitLine& line, const char* text, size_t n) {
-  return line.text.size() == n && std::memcmp(line.text.data(), text, n) == 0 &&
-         SameSnapshot(line.snapshot, dateTimeSnapshot);
-}
-
-// Where the last line was found: the pages ask for their lines in the same
-// order each time, so the next one is looked at first.
-size_t lastSplit = 0;
-
-// The pieces of text, read as the output would read it: CR and LF are
-// skipped, a control code is sent, a field is expanded, any other byte is
-// written; a field without a closing tilde ends the line.
-const SplitLine& SplitOf(const char* text, size_t n) {
-  if (lastSplit + 1 < splitLines.size() && SplitIs(splitLines[lastSplit + 1], text, n)) {
-    return splitLines[++lastSplit];
-  }
-  for (size_t i = 0; i < splitLines.size(); ++i) {
-    if (SplitIs(splitLines[i], text, n)) return splitLines[lastSplit = i];
-  }
-  if (splitLines.size() == SPLIT_LINES_MAX) splitLines.clear();
-  lastSplit = splitLines.size();
-  splitLines.push_back(SplitLine{
-      dateTimeSnapshot, std::string(text, n), std::string(), {}, {}, true, std::string()});
-  SplitLine& line = splitLines.back();
-  const char* base = line.text.c_str();
-  size_t runStart = 0;
+// Adds the pieces of the n bytes of text (up to its NUL), read as the
+// output reads it: CR and LF are skipped, a control code is sent, a field
+// is expanded, any other byte is written; a field without a closing tilde
+// ends the line. On a plain file, where SendControl writes a bare code, a
+// control code is one of the bytes.
+void FieldPiecesAdd(FieldPieces* out, const char* text, size_t n, bool plainFile) {
+  const std::string line(text, n);
+  std::string run;  // the bytes since the last piece of another kind
   const auto endRun = [&] {
-    if (line.bytes.size() > runStart) {
-      line.pieces.push_back({FieldPiece::BYTES, 0, runStart, line.bytes.size() - runStart});
-    }
-    runStart = line.bytes.size();
+    FieldPiecesAddBytes(out, run.data(), run.size());
+    run.clear();
   };
-  capture = &line.bytes;
-  for (const char* p = base; *p != '\0'; ++p) {
+  capture = &run;
+  for (const char* p = line.c_str(); *p != '\0'; ++p) {
     const auto byte = static_cast<unsigned char>(*p);
     if (byte == '\r' || byte == '\n') continue;
-    if (byte < 0x20) {
+    if (byte < 0x20 && !plainFile) {
       endRun();
-      line.pieces.push_back({FieldPiece::CONTROL, byte, 0, 0});
+      out->pieces.push_back({FieldPiece::CONTROL, byte, 0, 0});
     } else if (byte == '~') {
       const char* field = p + 1;
       if (IsDateTimeField(field)) {
         p = ExpandDateTime(field);
       } else {
         endRun();
-        line.pieces.push_back({FieldPiece::COUNTER, 0, line.counters.size(), 0});
-        line.counters.push_back(CounterFieldOf(field));
+        out->pieces.push_back({FieldPiece::COUNTER, 0, out->counters.size(), 0});
+        out->counters.push_back(CounterFieldOf(field));
         p = FindTilde(field);
       }
       if (*p == '\0') break;
@@ -306,32 +279,30 @@ const SplitLine& SplitOf(const char* text, size_t n) {
       PutByte(byte);
     }
   }
-  endRun();
   capture = nullptr;
-  for (const FieldPiece& piece : line.pieces) {
-    if (piece.kind == FieldPiece::BYTES) line.plain.append(line.bytes, piece.at, piece.length);
-    if (piece.kind == FieldPiece::CONTROL) line.plain += static_cast<char>(piece.code);
-    if (piece.kind == FieldPiece::COUNTER) line.fixed = false;
-  }
-  return line;
+  endRun();
 }
 
-// Writes pieces in turn: BYTES from bytes, COUNTER from counters.
-void WritePieces(const std::vector<FieldPiece>& pieces, const std::string& bytes,
-                 const std::vector<CounterField>& counters) {
-  for (const FieldPiece& piece : pieces) {
+void FieldPiecesWrite(const FieldPieces& pieces) {
+  for (const FieldPiece& piece : pieces.pieces) {
     switch (piece.kind) {
       case FieldPiece::BYTES:
-        OutputBytes(bytes.data() + piece.at, piece.length);
+        OutputBytes(pieces.bytes.data() + piece.at, piece.length);
         break;
       case FieldPiece::CONTROL:
         SendControl(piece.code);
         break;
       case FieldPiece::COUNTER:
-        CounterFieldWrite(counters[piece.at]);
+        CounterFieldWrite(pieces.counters[piece.at]);
         break;
     }
   }
+}
+
+bool SameSnapshot(const DateTimeSnapshot& a, const DateTimeSnapshot& b) {
+  // The fields fill the record without a gap: one comparison of its bytes.
+  static_assert(sizeof(DateTimeSnapshot) == 8, "a snapshot is eight bytes");
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 }  // namespace
@@ -342,13 +313,9 @@ void EmitFieldLine(const char* text) {
 
 void EmitFieldBytes(const char* text, size_t n) {
   if (text != nullptr) {
-    const SplitLine& line = SplitOf(text, n);
-    // SendControl writes a bare code to a plain file.
-    if (line.fixed && printerState.isDevice == 0) {
-      OutputBytes(line.plain.data(), line.plain.size());
-    } else {
-      WritePieces(line.pieces, line.bytes, line.counters);
-    }
+    FieldPieces pieces;
+    FieldPiecesAdd(&pieces, text, n, printerState.isDevice == 0);
+    FieldPiecesWrite(pieces);
   }
   --printerState.linesToGo;
   if (printerState.linesToGo != 0) OutputLineEnd();
@@ -366,9 +333,7 @@ struct AreaSplit {
   DateTimeSnapshot snapshot;  // the date its fields were expanded with
   int16_t linesToGo;          // printerState.linesToGo before the first line
   int16_t isDevice;           // printerState.isDevice then
-  std::vector<FieldPiece> pieces;
-  std::string bytes;  // what the BYTES pieces write
-  std::vector<CounterField> counters;
+  FieldPieces pieces;
 };
 AreaSplit headerSplit, footerSplit;
 
@@ -393,56 +358,21 @@ bool AreaSplitHolds(const AreaSplit& split, const LineNode* line) {
   return i == split.sizes.size();
 }
 
-// Bytes behind the split's last piece, one piece with it where it is bytes.
-void AreaSplitBytes(AreaSplit& split, const char* bytes, size_t n) {
-  if (split.pieces.empty() || split.pieces.back().kind != FieldPiece::BYTES) {
-    split.pieces.push_back({FieldPiece::BYTES, 0, split.bytes.size(), 0});
-  }
-  split.bytes.append(bytes, n);
-  split.pieces.back().length += n;
-}
-
 // What EmitFieldBytes of each line in turn writes, split.
 void AreaSplitMake(AreaSplit& split, const LineNode* first) {
   const PrinterState& s = printerState;
-  split.texts.clear();
-  split.sizes.clear();
+  split = AreaSplit{};
   split.snapshot = dateTimeSnapshot;
   split.linesToGo = s.linesToGo;
   split.isDevice = s.isDevice;
-  split.pieces.clear();
-  split.bytes.clear();
-  split.counters.clear();
   int16_t linesToGo = s.linesToGo;
   for (const LineNode* line = first; line != nullptr; line = line->next) {
     const size_t n = TextBytes(line);
     split.texts.append(line->text != nullptr ? line->text : "", n);
     split.sizes.push_back(n);
-    if (line->text != nullptr) {
-      const SplitLine& pieces = SplitOf(line->text, n);
-      for (const FieldPiece& piece : pieces.pieces) {
-        switch (piece.kind) {
-          case FieldPiece::BYTES:
-            AreaSplitBytes(split, pieces.bytes.data() + piece.at, piece.length);
-            break;
-          case FieldPiece::CONTROL:
-            // SendControl writes a bare code to a plain file.
-            if (s.isDevice == 0) {
-              const char code = static_cast<char>(piece.code);
-              AreaSplitBytes(split, &code, 1);
-            } else {
-              split.pieces.push_back(piece);
-            }
-            break;
-          case FieldPiece::COUNTER:
-            split.pieces.push_back({FieldPiece::COUNTER, 0, split.counters.size(), 0});
-            split.counters.push_back(pieces.counters[piece.at]);
-            break;
-        }
-      }
-    }
+    if (line->text != nullptr) FieldPiecesAdd(&split.pieces, line->text, n, s.isDevice == 0);
     --linesToGo;
-    if (linesToGo != 0) AreaSplitBytes(split, "\r\n", 2);
+    if (linesToGo != 0) FieldPiecesAddBytes(&split.pieces, "\r\n", 2);
   }
 }
 
@@ -452,7 +382,7 @@ void EmitFieldArea(int area) {
   AreaSplit& split = area == AREA_HEADER ? headerSplit : footerSplit;
   const LineNode* first = AreaFirstListLine(area);
   if (!AreaSplitHolds(split, first)) AreaSplitMake(split, first);
-  WritePieces(split.pieces, split.bytes, split.counters);
+  FieldPiecesWrite(split.pieces);
   printerState.linesToGo = static_cast<int16_t>(printerState.linesToGo - split.sizes.size());
 }
 
