@@ -91,10 +91,8 @@ bool BodyAddEndedText(const char* text, size_t n) {
   // it takes no plain line (a negative margin), the caller's own way adds
   // the same line; its room is made already.
   AreaMakeRoom(AREA_BODY);
-  size_t longFrom;
-  char* place = BodyPlainTextRoom(n + 1, &longFrom);
+  char* place = BodyPlainTextRoomFor(n + 1);
   if (place == nullptr) return false;
-  if (n + 1 >= longFrom) place += 2;
   std::memcpy(place, text, n);
   place[n] = '\n';
   BodyPlainTextAdd(n + 1);

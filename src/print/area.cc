@@ -484,6 +484,12 @@ char* BodyPlainTextRoom(size_t n, size_t* longFrom) {
   return PlainTextRoom(n, longFrom);
 }
 
+char* BodyPlainTextRoomFor(size_t n) {
+  size_t longFrom;
+  char* to = PlainTextRoom(n, &longFrom);
+  return to != nullptr && n >= longFrom ? to + 2 : to;
+}
+
 bool BodyPageFull() {
   const PrinterState& s = printerState;
   // Compared unsigned.
@@ -527,9 +533,8 @@ size_t BodyPlainLineRepeat(size_t count, size_t n, uint64_t cut) {
 
 void AreaAppendPlainLine(int area, const char* text, size_t n) {
   if (area == AREA_BODY && n != 0) {
-    size_t longFrom;
-    if (char* to = BodyPlainTextRoom(n, &longFrom)) {
-      std::memcpy(n >= longFrom ? to + 2 : to, text, n);
+    if (char* to = BodyPlainTextRoomFor(n)) {
+      std::memcpy(to, text, n);
       PlainTextAdd(n);
       return;
     }

@@ -82,6 +82,9 @@ void AreaAppendPlainLine(int area, const char* text, size_t n);
 // happen to the body between the two.
 char* BodyPlainTextRoom(size_t n, size_t* longFrom);
 void BodyPlainTextAdd(size_t n);
+// BodyPlainTextRoom for a text whose length n the caller knows: where its
+// bytes go, two bytes further on already where it is that long.
+char* BodyPlainTextRoomFor(size_t n);
 // True when the body holds the lines its page takes: AreaMakeRoom prints
 // the page before the next line.
 bool BodyPageFull();
