@@ -391,22 +391,35 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
       AreaAddLine(AREA_HEADER, "\x02head");
       AreaAddLineCentred(AREA_FOOTER, "\x1C~####~");
     }
+    // Span lines that follow one another behind plain lines go as a run,
+    // which ends before any other step and after the last.
+    BodyPlainRun plainRun;
+    bool runOpen = false;
+    const auto EndRun = [&] {
+      if (runOpen) BodyPlainRunEnd(plainRun);
+      runOpen = false;
+    };
     for (size_t i = 0; i < script.size(); ++i) {
       const Step& step = script[i];
       std::string read;
+      std::string text = step.text;
+      for (char& c : text) {
+        if (step.asBlank != '\0' && c == step.asBlank) c = ' ';
+      }
+      // For every third seed, a line the scanner copies as a span goes so:
+      // it is copied in place, from a buffer that holds its span.
+      const bool span = step.op == PLAIN && plain && settings.spans && step.makeRoom &&
+                        !text.empty() && text.back() == '\n' && text.size() < SPAN_BYTES;
+      if (runOpen && !(span && BodyPlainRunTakes(plainRun))) EndRun();
       switch (step.op) {
         case PLAIN: {
-          if (step.makeRoom) AreaMakeRoom(AREA_BODY);
-          std::string text = step.text;
-          for (char& c : text) {
-            if (step.asBlank != '\0' && c == step.asBlank) c = ' ';
-          }
-          // For every third seed, a line the scanner copies as a span goes
-          // so: it is copied in place, from a buffer that holds its span.
+          if (step.makeRoom && !runOpen) AreaMakeRoom(AREA_BODY);
           size_t longFrom;
           char* place = nullptr;
-          if (plain && settings.spans && step.makeRoom && !text.empty() && text.back() == '\n' &&
-              text.size() < SPAN_BYTES) {
+          if (span && (runOpen || (runOpen = BodyPlainRunBegin(&plainRun)))) {
+            place = plainRun.place;
+            longFrom = plainRun.longFrom;
+          } else if (span) {
             place = BodyPlainTextRoom(SPAN_BYTES, &longFrom);
           }
           if (place != nullptr) {
@@ -416,7 +429,13 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
             const size_t stop = CopySpanToControlOrStop(
                 place, span.data(), longFrom != 0 ? longFrom - 1 : 0, '\n', '^', '^');
             EXPECT_EQ(stop, text.size() - 1);
-            BodyPlainTextAdd(text.size());
+            if (runOpen) {
+              const uint64_t cutBefore = plainRun.cut;
+              const uint64_t lost = BodyPlainRunAdd(&plainRun, text.size());
+              EXPECT_EQ(lost, plainRun.cut - cutBefore);
+            } else {
+              BodyPlainTextAdd(text.size());
+            }
           } else if (plain) {
             AreaAppendPlainLine(AREA_BODY, text.data(), text.size());
           } else {
@@ -470,10 +489,12 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
           read = BodyLines();
           break;
       }
+      // An open run holds its lines and cut bytes until it ends.
       run.reads.push_back(std::to_string(BodyColumn()) + " " +
-                          std::to_string(printerState.bodyCount) + " " +
-                          std::to_string(printerState.textBytesCut) + " " +
-                          std::to_string(printerState.printedLines) + " " +
+                          std::to_string(printerState.bodyCount + (runOpen ? plainRun.lines : 0)) +
+                          " " +
+                          std::to_string(printerState.textBytesCut + (runOpen ? plainRun.cut : 0)) +
+                          " " + std::to_string(printerState.printedLines) + " " +
                           std::to_string(printerState.pageNumber) + " " + read);
       // The list as it stands, its plain lines left as they are: linked
       // both ways and no longer than the count (a broken list would take
@@ -490,6 +511,7 @@ TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
         }
       }
     }
+    EndRun();
     run.body = BodyLines();
     PrinterClose();
     run.output = Written();

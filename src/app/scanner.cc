@@ -270,16 +270,36 @@ void PlainLines() {
     PollAbort();
   };
   for (;;) {
+    // Behind plain lines, the lines that follow them go in as a run.
+    BodyPlainRun run;
+    if (BodyPlainRunBegin(&run)) {
+      bool more = true;
+      while (BodyPlainRunTakes(run)) {
+        const size_t n = reader.CopyPlainSpan(run.place, LINE_CHARS, run.longFrom);
+        if (n == 0) {
+          more = false;
+          break;
+        }
+        // The line end is dropped with the rest of a cut line, but it is
+        // not text.
+        const uint64_t lost = BodyPlainRunAdd(&run, n);
+        if (lost > 1) scan.cutBytes += lost - 1;
+        LineDone();
+      }
+      BodyPlainRunEnd(run);
+      if (!more) return;
+      continue;
+    }
     size_t longFrom;
     char* place = BodyPlainTextPlace(SPAN_BYTES, &longFrom);
-    // The lines that follow one another in place.
-    while (place != nullptr) {
+    if (place != nullptr) {
       const size_t n = reader.CopyPlainSpan(place, LINE_CHARS, longFrom);
       if (n == 0) return;
       const uint64_t cutBefore = printerState.textBytesCut;
-      place = BodyPlainTextAddThenPlace(n, SPAN_BYTES, &longFrom);
+      BodyPlainTextAdd(n);
       CountCut(cutBefore, n, true);
       LineDone();
+      continue;
     }
     // plainLine takes every line where it begins.
     const size_t n = reader.CopyPlainSpan(plainLine, LINE_CHARS, SIZE_MAX);

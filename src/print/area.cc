@@ -43,14 +43,6 @@ AreaSlot RawSlotOf(int area) {
 // the body first turns them into lines of its list (PlainLinesToList), so
 // that the list reads as if they had been lines all along; page printing
 // writes them from the block.
-struct PlainLine {
-  uint32_t at;       // where its bytes begin in plainBytes
-  uint16_t written;  // bytes before its CR LF (the margin included)
-  uint16_t length;   // LineNode::length
-  bool text;         // false for an empty line
-  bool lineFeed;     // its text ends with an LF, which is not written
-  bool markerEnds;   // LineNode::markerEnds
-};
 // The records: plainLineCount of them, in a block with room for plainLineRoom.
 PlainLine* plainLines = nullptr;
 size_t plainLineCount = 0;
@@ -340,25 +332,66 @@ char* PlainRoom(size_t size) {
   return plainBytes + plainSize;
 }
 
+// What the next plain line is added to, as the body stands: a run of its
+// own; its text gets an empty line in front of it from longFrom bytes on.
+BodyPlainRun RunHere(size_t longFrom) {
+  BodyPlainRun run{};
+  run.longFrom = longFrom;
+  run.bytes = plainBytes;
+  run.size = plainSize;
+  run.records = plainLines;
+  run.count = plainLineCount;
+  run.width = LineWidth();
+  run.margin = static_cast<uint16_t>(printerState.leftMargin);
+  run.room = run.width > run.margin ? run.width - run.margin : 0;  // what JustifyLeft keeps
+  return run;
+}
+
+void RunCommit(const BodyPlainRun& run) {
+  plainSize = run.size;
+  plainLineCount = run.count;
+  printerState.bodyCount = static_cast<int16_t>(printerState.bodyCount + run.lines);
+  printerState.textBytesCut += run.cut;
+}
+
+// Bytes of the plain lines' block that a text of at most n bytes may take,
+// its margin, an empty line in front of it and its CR LF included.
+size_t PlainRoomSize(uint16_t margin, size_t n) {
+  return (margin > 30 ? margin + 2u : 32u) + n + 2;
+}
+
+// The margin's blanks where a line begins at out and two bytes further on,
+// behind an empty line's CR LF; 32 go in at once. Returns where the text
+// goes.
+char* PlainMargin(char* out, uint16_t margin) {
+  if (margin <= 30) {
+    std::memcpy(out, "                                ", 32);
+  } else {
+    std::memset(out, ' ', margin + 2u);
+  }
+  return out + margin;
+}
+
 // What StoreCut or StoreCopy and then the left justification (JustifyIn
-// with JustifyLeft) make of a plain text on an empty line, as a plain line.
-// emptyBefore: an empty line goes in front of it, and its CR LF takes the
-// first two bytes behind the written ones. The line's margin and the
-// text's n bytes stand behind them (BodyPlainTextRoom). Written so that
-// the compiler need not branch on the text: a manual's lines are cut or not
-// at random.
-[[gnu::always_inline]] inline void PlainTextStore(size_t n, bool emptyBefore) {
-  const uint16_t width = LineWidth();
-  const auto margin = static_cast<uint16_t>(printerState.leftMargin);
-  const size_t room = width > margin ? width - margin : 0;  // what JustifyLeft keeps
-  const size_t at = plainSize + (emptyBefore ? 2 : 0);
-  char* out = plainBytes + at;
+// with JustifyLeft) make of a plain text on an empty line, as a plain line
+// added to the run. A text of longFrom bytes or more gets an empty line in
+// front of it, whose CR LF takes the first two bytes behind the written
+// ones. The line's margin and the text's n bytes stand behind them
+// (PlainMargin). Returns the bytes the line lost. Written so that the
+// compiler need not branch on the text: a manual's lines are cut or not at
+// random.
+[[gnu::always_inline]] inline uint64_t PlainTextStore(BodyPlainRun& run, size_t n) {
+  const bool emptyBefore = n >= run.longFrom;
+  const size_t width = run.width;
+  const size_t margin = run.margin;
+  const size_t at = run.size + (emptyBefore ? 2 : 0);
+  char* out = run.bytes + at;
   // A text longer than the line keeps its first width - 1 bytes and the
   // marker, as StoreCut stores them; JustifyLeft then keeps room bytes.
   const bool cut = n > width;
   const size_t textKept = width == 0 ? 0 : width - 1u;
   const size_t stored = cut ? textKept + 1 : n;
-  const size_t kept = stored < room ? stored : room;
+  const size_t kept = stored < run.room ? stored : run.room;
   // The marker stays when the whole stored text does; an LF that ends a
   // whole text is kept (it is not written).
   const bool marker = cut && kept == stored;
@@ -366,10 +399,10 @@ char* PlainRoom(size_t size) {
   const size_t copied = kept - (marker || lineFeed ? 1 : 0);
   // What the line lost: the bytes JustifyLeft dropped, and for a cut text
   // the ones StoreCut dropped; its marker is not the text's.
-  printerState.textBytesCut += n - kept + (marker ? 1 : 0);
+  const uint64_t lost = n - kept + (marker ? 1 : 0);
   // The empty line's CR LF, written in place only when there is one.
   char unused[2];
-  char* emptyLine = emptyBefore ? plainBytes + plainSize : unused;
+  char* emptyLine = emptyBefore ? run.bytes + run.size : unused;
   emptyLine[0] = '\r';
   emptyLine[1] = '\n';
   // The margin, the text, the marker and CR LF; the LF that may end the text
@@ -378,8 +411,8 @@ char* PlainRoom(size_t size) {
   const size_t written = margin + copied + (marker ? 1 : 0);
   out[written] = '\r';
   out[written + 1] = '\n';
-  PlainLine* record = PlainRecords(2);
-  record[0] = {static_cast<uint32_t>(plainSize), 0, 0, false, false, false};
+  PlainLine* record = run.records + run.count;
+  record[0] = {static_cast<uint32_t>(run.size), 0, 0, false, false, false};
   record += emptyBefore ? 1 : 0;
   record[0] = {static_cast<uint32_t>(at),
                static_cast<uint16_t>(written),
@@ -387,8 +420,12 @@ char* PlainRoom(size_t size) {
                true,
                lineFeed,
                cut};
-  plainLineCount += emptyBefore ? 2 : 1;
-  plainSize = at + written + 2;
+  const int added = emptyBefore ? 2 : 1;
+  run.count += added;
+  run.lines += added;
+  run.size = at + written + 2;
+  run.cut += lost;
+  return lost;
 }
 
 void PlainLinesToList() {
@@ -441,23 +478,14 @@ size_t PlainLongFrom(const AreaAnchor* anchor) {
   }
   *longFrom = PlainLongFrom(anchor);
   const auto margin = static_cast<uint16_t>(printerState.leftMargin);
-  // The margin's blanks stand where the line begins and two bytes further
-  // on, behind an empty line's CR LF; 32 go in at once.
-  char* out = PlainRoom((margin > 30 ? margin + 2u : 32u) + n + 2);
-  if (margin <= 30) {
-    std::memcpy(out, "                                ", 32);
-  } else {
-    std::memset(out, ' ', margin + 2u);
-  }
-  return out + margin;
+  return PlainMargin(PlainRoom(PlainRoomSize(margin, n)), margin);
 }
 
 [[gnu::always_inline]] inline void PlainTextAdd(size_t n) {
   const AreaSlot slot = RawSlotOf(AREA_BODY);
-  const bool emptyBefore = n >= PlainLongFrom(slot.anchor);
-  // The text's line, and the empty one in front of it where there is one;
-  // the empty current line behind them is counted already.
-  int added = emptyBefore ? 2 : 1;
+  PlainRecords(2);
+  BodyPlainRun run = RunHere(PlainLongFrom(slot.anchor));
+  // The empty current line behind the text's line is counted already.
   if (plainLineCount == 0) {
     LineNode* empty = slot.anchor->last;
     if (empty != nullptr) {
@@ -471,12 +499,15 @@ size_t PlainLongFrom(const AreaAnchor* anchor) {
       empty->next = freeLines;
       freeLines = empty;
     } else {
-      ++added;  // an empty body: the empty current line is new too
+      run.lines = 1;  // an empty body: the empty current line is new too
     }
   }
-  PlainTextStore(n, emptyBefore);
-  *slot.count = static_cast<int16_t>(*slot.count + added);
+  PlainTextStore(run, n);
+  RunCommit(run);
 }
+
+// Texts a run takes at most: the room for them is made at its beginning.
+constexpr size_t RUN_TEXTS = 64;
 
 }  // namespace
 
@@ -500,10 +531,35 @@ void BodyPlainTextAdd(size_t n) {
   PlainTextAdd(n);
 }
 
-char* BodyPlainTextAddThenPlace(size_t n, size_t next, size_t* longFrom) {
-  PlainTextAdd(n);
-  if (BodyPageFull()) return nullptr;
-  return PlainTextRoom(next, longFrom);
+bool BodyPlainRunBegin(BodyPlainRun* run) {
+  const AreaAnchor* anchor = RawSlotOf(AREA_BODY).anchor;
+  if (anchor == nullptr || printerState.leftMargin < 0 || plainLineCount == 0 || BodyPageFull()) {
+    return false;
+  }
+  const PrinterState& s = printerState;
+  // Compared unsigned, as BodyPageFull compares them.
+  const int pageRoom = static_cast<uint16_t>(s.bodyCapacity) - static_cast<uint16_t>(s.bodyCount);
+  const size_t texts = static_cast<size_t>(pageRoom) < RUN_TEXTS ? pageRoom : RUN_TEXTS;
+  const auto margin = static_cast<uint16_t>(s.leftMargin);
+  // One text's room more, for the blanks put in place behind the last.
+  PlainRoom((texts + 1) * PlainRoomSize(margin, SPAN_BYTES));
+  PlainRecords(2 * texts);
+  *run = RunHere(LineWidth());
+  run->textsLeft = texts;
+  run->pageRoom = pageRoom;
+  run->place = PlainMargin(run->bytes + run->size, margin);
+  return true;
+}
+
+uint64_t BodyPlainRunAdd(BodyPlainRun* run, size_t n) {
+  const uint64_t lost = PlainTextStore(*run, n);
+  --run->textsLeft;
+  run->place = PlainMargin(run->bytes + run->size, run->margin);
+  return lost;
+}
+
+void BodyPlainRunEnd(const BodyPlainRun& run) {
+  RunCommit(run);
 }
 
 size_t BodyPlainLineRepeat(size_t count, size_t n, uint64_t cut) {

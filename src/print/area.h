@@ -88,10 +88,51 @@ char* BodyPlainTextRoomFor(size_t n);
 // True when the body holds the lines its page takes: AreaMakeRoom prints
 // the page before the next line.
 bool BodyPageFull();
-// BodyPlainTextAdd, and then, in the same call, BodyPlainTextRoom for a
-// next text of at most next bytes while the page is not full (null when it
-// is): most lines of a manual follow one another so.
-char* BodyPlainTextAddThenPlace(size_t n, size_t next, size_t* longFrom);
+
+// The record of one of the body's plain lines (see area.cc).
+struct PlainLine {
+  uint32_t at;       // where its bytes begin among the plain lines' bytes
+  uint16_t written;  // bytes before its CR LF (the margin included)
+  uint16_t length;   // LineNode::length
+  bool text;         // false for an empty line
+  bool lineFeed;     // its text ends with an LF, which is not written
+  bool markerEnds;   // LineNode::markerEnds
+};
+
+// Most lines of a manual follow one another as plain lines. A run adds
+// them behind the body's plain lines, each put in place by its reader and
+// added as BodyPlainTextAdd adds it: BodyPlainRunBegin, then while
+// BodyPlainRunTakes, a text of at most SPAN_BYTES bytes put at place
+// (place + 2 from longFrom bytes on) and BodyPlainRunAdd; then
+// BodyPlainRunEnd. The run keeps what it changes in the record itself, so
+// that the loop that adds the texts keeps it at hand; nothing else may
+// happen to the body, or read it, until BodyPlainRunEnd.
+struct BodyPlainRun {
+  char* place;
+  size_t longFrom;
+  // The run's own.
+  char* bytes;         // the plain lines' bytes
+  size_t size;         // of them written so far
+  PlainLine* records;  // the plain lines' records
+  size_t count;        // of them so far
+  size_t textsLeft;    // texts there is room for
+  int pageRoom;        // lines the page takes before it is full
+  int lines;           // lines added
+  uint16_t width;      // the line width
+  uint16_t margin;     // the left margin
+  size_t room;         // bytes of a text that the line keeps behind the margin
+  uint64_t cut;        // bytes the cuts at the line width dropped
+};
+// False, and nothing begun, where the body has no plain lines yet or its
+// page is full.
+bool BodyPlainRunBegin(BodyPlainRun* run);
+inline bool BodyPlainRunTakes(const BodyPlainRun& run) {
+  return run.textsLeft != 0 && run.lines < run.pageRoom;
+}
+// Adds the n bytes put in place (none below 0x20 but a final LF). Returns
+// how many of them the cut at the line width dropped, the LF among them.
+uint64_t BodyPlainRunAdd(BodyPlainRun* run, size_t n);
+void BodyPlainRunEnd(const BodyPlainRun& run);
 // The body's last line, a plain line of a text of n bytes whose addition
 // added cut to printerState.textBytesCut, added again up to count times:
 // while the body has room for it without printing its page, and where
