@@ -110,7 +110,7 @@ const bool byteScanWide = __builtin_cpu_supports("avx2") && __builtin_cpu_suppor
                                                                char to) {
   const __m256i limit = _mm256_set1_epi8(0x1F);
   const __m256i vstop = _mm256_set1_epi8(stop), vfrom = _mm256_set1_epi8(from);
-  const __m256i flip = _mm256_set1_epi8(static_cast<char>(from ^ to));
+  const __m256i vto = _mm256_set1_epi8(to);
   __m256i bytes[SPAN_BYTES / 32];
   uint64_t words[3] = {0, 0, uint64_t{1} << (SPAN_BYTES - 128)};
   for (size_t k = 0; k < SPAN_BYTES / 32; ++k) {
@@ -124,9 +124,8 @@ const bool byteScanWide = __builtin_cpu_supports("avx2") && __builtin_cpu_suppor
   const size_t at = FirstStop(_tzcnt_u64(words[0]), _tzcnt_u64(words[1]), _tzcnt_u64(words[2]));
   char* to32 = dst + (at >= farFrom ? 2 : 0);
   for (size_t k = 0; k < SPAN_BYTES / 32; ++k) {
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(to32 + 32 * k),
-        _mm256_xor_si256(bytes[k], _mm256_and_si256(_mm256_cmpeq_epi8(bytes[k], vfrom), flip)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to32 + 32 * k),
+                        _mm256_blendv_epi8(bytes[k], vto, _mm256_cmpeq_epi8(bytes[k], vfrom)));
   }
   return at;
 }
