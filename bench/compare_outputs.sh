@@ -3,8 +3,9 @@
 # manual, standard output, standard error and the exit status must be the
 # same byte for byte. The files hold markers (at the start of a line and
 # inside it), carets, printer control codes, NUL, lone CR, Ctrl-Z, long
-# lines, topic lines of every shape and repeated names; the runs use all
-# three printer letters, .doc and .PRN manuals and long titles with fields.
+# lines, topic lines of every shape and repeated names, and some are longer
+# than two mebibytes; the runs use all three printer letters, .doc and .PRN
+# manuals and long titles with fields.
 #   bench/compare_outputs.sh OLD_BUILD NEW_BUILD [COUNT] [SEED]
 # COUNT help files (default 300) from SEED (default 1). Exit 0 when every
 # run agrees; otherwise the first differing case is named and kept.
@@ -48,6 +49,14 @@ for i in range(count):
         at = rng.randrange(len(data)); data = data[:at] + rng.choice([b"\x00", b"\x1a", b"\r"]) + data[at:]
     if rng.random() < 0.2 and data and data.endswith(b"\n"):
         data = data.rstrip(b"\r\n")
+    # Every 25th file is longer than two mebibytes, so that it is read
+    # through windows on it; some hold a Ctrl-Z at a 64 KiB block's end or
+    # just behind it.
+    if i % 25 == 24 and data:
+        data = (data + b"\r\n") * (2500000 // (len(data) + 2) + 1)
+        if rng.random() < 0.5:
+            at = rng.choice([1, 2, 17, 20]) * 65536 - rng.choice([0, 1])
+            data = data[:at] + b"\x1a" + data[at + 1:]
     letter = rng.choice(["E", "I", "H"])
     manual = rng.choice(["man.doc", "man.PRN", "man.prn"])
     title = rng.choice(["", "T", "MY PROGRAM ~MMMM DDDD~ ~hh:mm~", "Page ~###~ of it", "X" * 75,

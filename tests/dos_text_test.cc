@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -83,9 +84,9 @@ class DosTextTest : public testing::Test {
   // more two bytes further on) and ReadLine when it takes nothing. *taken
   // counts the lines CopyPlainSpan took.
   std::vector<Line> Lines(bool plainFirst, size_t* taken = nullptr, size_t maxChars = 132,
-                          size_t longFrom = SIZE_MAX) {
+                          size_t longFrom = SIZE_MAX, const std::string& name = "f") {
     DosTextReader reader;
-    EXPECT_TRUE(reader.Open(dir_ + "/f"));
+    EXPECT_TRUE(reader.Open(dir_ + "/" + name));
     reader.Watch('*', '^');
     std::vector<Line> lines;
     // The copy has room for exactly a span and two bytes, so that the
@@ -297,6 +298,128 @@ TEST_F(DosTextTest, APipeGivesEachLineAsItsEndArrives) {
   EXPECT_EQ(Within(line), "third");
   EXPECT_EQ(reader.ReadLine(buffer, 132), 0u);
   EXPECT_FALSE(reader.Failed());
+}
+#endif
+
+#ifndef _WIN32
+// A regular file of more than a mebibyte is read through windows on it: it
+// reads as the same bytes through a pipe, which are read. The file's lines
+// lie across the windows' boundaries, among them a CR LF split by one and
+// a line that a window ends inside; they hold the bytes the reader treats
+// apart (as in the test above), never a Ctrl-Z.
+TEST_F(DosTextTest, AFileReadThroughWindowsReadsAsAPipe) {
+  constexpr size_t MIB = size_t{1} << 20;
+  std::mt19937 random(11);
+  const std::string pieces[] = {"*", "^", "\r", "\n", "\r\n", "\0"s, "\x02"};
+  std::string bytes;
+  while (bytes.size() < 3 * MIB + 5000) {
+    if (bytes.size() + 10 > MIB && bytes.size() < MIB) {
+      bytes += std::string(MIB - 1 - bytes.size(), 'y') + "\r\n";
+    } else if (bytes.size() + 300 > 2 * MIB && bytes.size() < 2 * MIB) {
+      bytes += std::string(2 * MIB + 60 - bytes.size(), 'z') + "\n";
+    }
+    const unsigned draw = random() % 100;
+    if (draw < 60) {
+      bytes += static_cast<char>('a' + random() % 26);
+    } else if (draw < 65) {
+      bytes += std::string(random() % 200, 'x');
+    } else if (draw < 85) {
+      bytes += "\r\n";
+    } else {
+      bytes += pieces[random() % std::size(pieces)];
+    }
+  }
+  ASSERT_EQ(bytes.substr(MIB - 1, 2), "\r\n");
+  WriteFileBytes(dir_ + "/f", bytes);
+  const std::string fifo = dir_ + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto writer = std::async(std::launch::async, [&] {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    if (fd < 0) return false;
+    bool written = true;
+    for (size_t at = 0; written && at < bytes.size();) {
+      const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+      written = n > 0;
+      at += written ? static_cast<size_t>(n) : 0;
+    }
+    close(fd);
+    return written;
+  });
+  const std::vector<Line> piped = Lines(false, nullptr, 132, SIZE_MAX, "pipe");
+  EXPECT_TRUE(writer.get());
+  std::remove(fifo.c_str());
+  size_t taken;
+  const std::vector<Line> copied = Lines(true, &taken, 132, 60);
+  EXPECT_GT(taken, 10000u);
+  EXPECT_EQ(Lines(false), piped);
+  EXPECT_EQ(copied, AsReadFirst(piped, copied));
+}
+
+// A Ctrl-Z cuts the file short where a read of the reader's 64 KiB blocks
+// would have found bytes behind it in its block, through a window too: not
+// when it is a block's last byte, or the window's.
+TEST_F(DosTextTest, CtrlZInAWindowCutsShortAsInItsBlock) {
+  constexpr size_t BLOCK = size_t{1} << 16;
+  struct Case {
+    size_t at;  // where the Ctrl-Z stands
+    bool cutShort;
+  };
+  const Case cases[] = {{100000, true},
+                        {3 * BLOCK - 1, false},
+                        {3 * BLOCK, true},
+                        {16 * BLOCK - 1, false},
+                        {16 * BLOCK + 5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at);
+    std::string bytes(3 << 20, 'x');
+    for (size_t i = 99; i < bytes.size(); i += 100) bytes[i] = '\n';
+    bytes[c.at] = '\x1A';
+    WriteFileBytes(dir_ + "/f", bytes);
+    DosTextReader reader;
+    ASSERT_TRUE(reader.Open(dir_ + "/f"));
+    char buffer[133];
+    size_t read = 0;
+    while (size_t n = reader.ReadLine(buffer, 132)) read += n;
+    EXPECT_EQ(read, c.at);
+    EXPECT_EQ(reader.CutShort(), c.cutShort);
+    EXPECT_FALSE(reader.Failed());
+  }
+}
+
+// A file that becomes shorter under its window (another program cuts it)
+// fails the read, as a read error with EIO, and nothing is read from the
+// part it no longer has: cut inside a page, whose end then reads as zero
+// bytes, or at a page's end, so that the next page faults.
+TEST_F(DosTextTest, AFileCutUnderItsWindowFailsTheRead) {
+  const std::string line = "a line of the help file\n";
+  std::string bytes;
+  while (bytes.size() < (3 << 20)) bytes += "a line of the help file\r\n";
+  for (const off_t cutTo : {off_t{10}, off_t{4096}, off_t{2 << 20}}) {
+    SCOPED_TRACE(cutTo);
+    WriteFileBytes(dir_ + "/f", bytes);
+    DosTextReader reader;
+    ASSERT_TRUE(reader.Open(dir_ + "/f"));
+    char buffer[133];
+    ASSERT_EQ(std::string(buffer, reader.ReadLine(buffer, 132)), line);
+    ASSERT_EQ(truncate((dir_ + "/f").c_str(), cutTo), 0);
+    std::vector<char> copy(SPAN_BYTES + 2);
+    size_t lines = 1;
+    for (;;) {
+      if (reader.CopyPlainSpan(copy.data(), 132, SIZE_MAX) != 0) {
+        EXPECT_EQ(std::string(copy.data(), line.size()), line);
+      } else if (size_t n = reader.ReadLine(buffer, 132)) {
+        EXPECT_EQ(std::string(buffer, n), line);
+      } else {
+        break;
+      }
+      ++lines;
+    }
+    // The lines whole before the cut (25 bytes each in the file), and the
+    // first, read before it.
+    EXPECT_EQ(lines, std::max<size_t>(1, static_cast<size_t>(cutTo) / 25));
+    EXPECT_TRUE(reader.Failed());
+    EXPECT_EQ(reader.ReadError(), EIO);
+  }
 }
 #endif
 

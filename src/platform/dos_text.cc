@@ -17,10 +17,18 @@
 #include "platform/byte_scan.h"
 #include "platform/created_files.h"
 #include "platform/files.h"
+#include "platform/mapped_window.h"
 
 namespace {
 
 constexpr size_t BLOCK_SIZE = 1 << 16;
+// A regular file is read through windows of this many bytes (a multiple of
+// BLOCK_SIZE), each with WINDOW_SLACK bytes more of the file mapped behind
+// it for the span that reads past a line's end; the last bytes, fewer than
+// a window and its slack, by reads.
+constexpr size_t WINDOW_SIZE = size_t{1} << 20;
+constexpr size_t WINDOW_SLACK = 4096;
+static_assert(WINDOW_SIZE % BLOCK_SIZE == 0 && WINDOW_SLACK >= SPAN_BYTES, "window layout");
 constexpr size_t BLOCK_ALIGNMENT = 4096;
 constexpr size_t WRITER_BUFFER_SIZE = 1 << 16;
 constexpr int END_OF_TEXT = 0x1A;  // Ctrl-Z
@@ -38,6 +46,9 @@ long ReadSome(int fd, char* buffer, size_t size) {
 void CloseFile(int fd) {
   _close(fd);
 }
+bool SeekTo(int fd, uint64_t offset) {
+  return _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) >= 0;
+}
 #else
 int OpenForReading(const char* name) {
   int fd;
@@ -51,6 +62,9 @@ long ReadSome(int fd, char* buffer, size_t size) {
 }
 void CloseFile(int fd) {
   close(fd);
+}
+bool SeekTo(int fd, uint64_t offset) {
+  return lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
 }
 #endif
 
@@ -77,27 +91,80 @@ bool DosTextReader::Open(const std::string& name) {
     return false;
   }
   const auto address = reinterpret_cast<uintptr_t>(blockMemory_);
-  block_ = static_cast<char*>(blockMemory_) + (BLOCK_ALIGNMENT - address % BLOCK_ALIGNMENT);
+  ownBlock_ = static_cast<char*>(blockMemory_) + (BLOCK_ALIGNMENT - address % BLOCK_ALIGNMENT);
+  block_ = ownBlock_;
   pos_ = end_ = 0;
   ended_ = failed_ = cutShort_ = false;
   readError_ = 0;
+  // Windows whole, their slack inside the file too.
+  const uint64_t size = MappedWindowFileSize(fd_);
+  windowEnd_ =
+      size >= WINDOW_SIZE + WINDOW_SLACK ? (size - WINDOW_SLACK) / WINDOW_SIZE * WINDOW_SIZE : 0;
+  windowNext_ = blockAt_ = 0;
   return true;
 }
 
 void DosTextReader::Close() {
+  MappedWindowRelease(window_, WINDOW_SIZE + WINDOW_SLACK);
+  window_ = nullptr;
+  windowEnd_ = 0;
   if (fd_ >= 0) CloseFile(fd_);
   std::free(blockMemory_);
   fd_ = -1;
   blockMemory_ = nullptr;
+  ownBlock_ = nullptr;
   block_ = nullptr;
   pos_ = end_ = 0;
 }
 
+bool DosTextReader::WindowCut(bool sawNul) {
+  if (window_ == nullptr) return false;
+  // A page the file no longer has faults, and the window learns of it; the
+  // end of the file's last page reads as zeros: NUL bytes past the file's
+  // end.
+  const bool pastEnd = sawNul && block_ == window_ && MappedWindowFileSize(fd_) < blockAt_ + pos_;
+  if (!pastEnd && !MappedWindowCut()) return false;
+  // The file became shorter while it was read.
+  ended_ = failed_ = true;
+  readError_ = EIO;
+  pos_ = end_ = 0;
+  return true;
+}
+
+bool DosTextReader::FillWindow() {
+  if (windowNext_ >= windowEnd_) return false;
+  window_ = MappedWindowMove(fd_, windowNext_, WINDOW_SIZE + WINDOW_SLACK, window_);
+  if (window_ != nullptr) {
+    block_ = window_;
+    blockAt_ = windowNext_;
+    windowNext_ += WINDOW_SIZE;
+    pos_ = 0;
+    end_ = WINDOW_SIZE;
+    return true;
+  }
+  // Without a window the file is read from here on.
+  windowEnd_ = windowNext_;
+  return false;
+}
+
 bool DosTextReader::Fill() {
-  if (ended_ || fd_ < 0) return false;
+  if (ended_ || fd_ < 0 || WindowCut(false)) return false;
+  if (FillWindow()) return true;
+  if (block_ != ownBlock_) {
+    // The windows are done: reads take the file from where they ended.
+    MappedWindowRelease(window_, WINDOW_SIZE + WINDOW_SLACK);
+    window_ = nullptr;
+    block_ = ownBlock_;
+    if (!SeekTo(fd_, windowEnd_)) {
+      pos_ = end_ = 0;
+      ended_ = failed_ = true;
+      readError_ = errno;
+      return false;
+    }
+  }
   long n;
   do {
-    n = ReadSome(fd_, block_, BLOCK_SIZE);
+    n = ReadSome(fd_, ownBlock_, BLOCK_SIZE);
   } while (n < 0 && errno == EINTR);
   pos_ = 0;
   if (n <= 0) {
@@ -117,8 +184,10 @@ int DosTextReader::Next() {
   if (c == END_OF_TEXT) {
     ended_ = true;
     // Bytes after it in what was read: a Ctrl-Z in the middle of the file,
-    // not the one a DOS editor puts at its end.
-    cutShort_ = pos_ < end_;
+    // not the one a DOS editor puts at its end. A window holds the blocks
+    // a read would have returned one after another: bytes after it in its
+    // block.
+    cutShort_ = pos_ < end_ && (block_ != window_ || (blockAt_ + pos_) % BLOCK_SIZE != 0);
     pos_ = end_ = 0;
     return -1;
   }
@@ -136,6 +205,12 @@ int DosTextReader::Next() {
 size_t DosTextReader::ReadLine(char* buffer, size_t maxChars) {
   size_t n = 0;
   holdsNul_ = holdsControl_ = sawWatchedA_ = sawWatchedB_ = false;
+  // The zero bytes of a window cut short are not the file's: a line that
+  // met them is no line.
+  if (WindowCut(false)) {
+    buffer[0] = '\0';
+    return 0;
+  }
   while (n < maxChars) {
     if (pos_ == end_ && !Fill()) break;
     // Copy the run up to the next control byte in one go, noting the
@@ -176,6 +251,7 @@ size_t DosTextReader::ReadLine(char* buffer, size_t maxChars) {
     if (next == '\r') holdsControl_ = true;
     if (next == '\n') break;
   }
+  if (WindowCut(holdsNul_)) n = 0;
   buffer[n] = '\0';
   return n;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -97,11 +98,27 @@ class DosTextReader {
   // The next byte after CR LF translation, or -1 at the end of the input.
   int Next();
 
+  // Reads the next window of the file in place of the block; false when
+  // there is none.
+  bool FillWindow();
+  // True, and the read failed, once the file has become shorter under the
+  // window; sawNul: the line read holds a NUL byte.
+  bool WindowCut(bool sawNul);
+
   int fd_ = -1;
-  void* blockMemory_ = nullptr;  // as allocated; block_ lies in it
-  char* block_ = nullptr;
+  void* blockMemory_ = nullptr;  // as allocated; ownBlock_ lies in it
+  char* ownBlock_ = nullptr;     // where reads put the file's bytes
+  // The bytes read: ownBlock_, or the window on a regular file.
+  const char* block_ = nullptr;
   size_t pos_ = 0;
   size_t end_ = 0;
+  // A regular file is read through windows on it up to windowEnd_ (0: not
+  // at all), then by reads; windowNext_ is where the next window begins,
+  // blockAt_ where the window in block_ began.
+  const char* window_ = nullptr;
+  uint64_t windowEnd_ = 0;
+  uint64_t windowNext_ = 0;
+  uint64_t blockAt_ = 0;
   bool ended_ = false;  // 0x1A, end of file or error met
   bool failed_ = false;
   int readError_ = 0;
