@@ -49,6 +49,13 @@ for c in "${cases[@]}"; do
         pr) set -- sh -c 'pr -l 60 -w 75 -o 5 -h TITLE "$1" > "$2"' sh "$input" "$work/out.pr" ;;
       esac
       read -r s kb < <(measure_once "$@")
+      # On a large input the run right after pr's long one is slower,
+      # whichever tool it is (twice as slow on 1 GB here), and quillo would
+      # always be that one; an untimed copy of the input takes that turn.
+      if [ $tool = pr ]; then
+        cat "$input" >"$work/out.settle"
+        rm -f "$work/out.settle"
+      fi
       [ "$round" = 0 ] && continue
       times[$tool]+=" $s"
       [ "$kb" -gt "${peak[$tool]:-0}" ] && peak[$tool]=$kb
