@@ -17,6 +17,7 @@ volatile sig_atomic_t windowCut = 0;
 
 struct sigaction busBefore;
 volatile bool busCaught = false;
+uintptr_t pageSize = 4096;
 
 // A fault in the window: from its page on, the window becomes zero pages,
 // and the reader learns of the cut from MappedWindowCut. Any other fault
@@ -27,8 +28,7 @@ void OnBusError(int, siginfo_t* info, void*) {
   const char* start = windowStart;
   const size_t size = windowSize;
   if (start != nullptr && at >= start && at < start + size) {
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t from = reinterpret_cast<uintptr_t>(at) / page * page;
+    const uintptr_t from = reinterpret_cast<uintptr_t>(at) / pageSize * pageSize;
     const uintptr_t end = reinterpret_cast<uintptr_t>(start) + size;
     void* zeros = mmap(reinterpret_cast<void*>(from), end - from, PROT_READ,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
@@ -43,6 +43,8 @@ void OnBusError(int, siginfo_t* info, void*) {
 
 void CatchBusErrors() {
   if (busCaught) return;
+  const long page = sysconf(_SC_PAGESIZE);
+  if (page > 0) pageSize = static_cast<uintptr_t>(page);
   struct sigaction action = {};
   action.sa_sigaction = OnBusError;
   action.sa_flags = SA_SIGINFO;
