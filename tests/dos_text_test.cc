@@ -306,53 +306,61 @@ TEST_F(DosTextTest, APipeGivesEachLineAsItsEndArrives) {
 // reads as the same bytes through a pipe, which are read. The file's lines
 // lie across the windows' boundaries, among them a CR LF split by one and
 // a line that a window ends inside; they hold the bytes the reader treats
-// apart (as in the test above), never a Ctrl-Z.
+// apart (as in the test above), never a Ctrl-Z. The sizes: a window's
+// bytes alone, the most and the least around a window and the part mapped
+// behind it, two windows and that part, and three windows and more.
 TEST_F(DosTextTest, AFileReadThroughWindowsReadsAsAPipe) {
   constexpr size_t MIB = size_t{1} << 20;
+  constexpr size_t SLACK = 4096;  // the part of the file mapped behind a window
   std::mt19937 random(11);
   const std::string pieces[] = {"*", "^", "\r", "\n", "\r\n", "\0"s, "\x02"};
-  std::string bytes;
-  while (bytes.size() < 3 * MIB + 5000) {
-    if (bytes.size() + 10 > MIB && bytes.size() < MIB) {
-      bytes += std::string(MIB - 1 - bytes.size(), 'y') + "\r\n";
-    } else if (bytes.size() + 300 > 2 * MIB && bytes.size() < 2 * MIB) {
-      bytes += std::string(2 * MIB + 60 - bytes.size(), 'z') + "\n";
+  std::string all;
+  while (all.size() < 3 * MIB + 5000) {
+    if (all.size() + 10 > MIB && all.size() < MIB) {
+      all += std::string(MIB - 1 - all.size(), 'y') + "\r\n";
+    } else if (all.size() + 300 > 2 * MIB && all.size() < 2 * MIB) {
+      all += std::string(2 * MIB + 60 - all.size(), 'z') + "\n";
     }
     const unsigned draw = random() % 100;
     if (draw < 60) {
-      bytes += static_cast<char>('a' + random() % 26);
+      all += static_cast<char>('a' + random() % 26);
     } else if (draw < 65) {
-      bytes += std::string(random() % 200, 'x');
+      all += std::string(random() % 200, 'x');
     } else if (draw < 85) {
-      bytes += "\r\n";
+      all += "\r\n";
     } else {
-      bytes += pieces[random() % std::size(pieces)];
+      all += pieces[random() % std::size(pieces)];
     }
   }
-  ASSERT_EQ(bytes.substr(MIB - 1, 2), "\r\n");
-  WriteFileBytes(dir_ + "/f", bytes);
-  const std::string fifo = dir_ + "/pipe";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  auto writer = std::async(std::launch::async, [&] {
-    const int fd = open(fifo.c_str(), O_WRONLY);
-    if (fd < 0) return false;
-    bool written = true;
-    for (size_t at = 0; written && at < bytes.size();) {
-      const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
-      written = n > 0;
-      at += written ? static_cast<size_t>(n) : 0;
-    }
-    close(fd);
-    return written;
-  });
-  const std::vector<Line> piped = Lines(false, nullptr, 132, SIZE_MAX, "pipe");
-  EXPECT_TRUE(writer.get());
-  std::remove(fifo.c_str());
-  size_t taken;
-  const std::vector<Line> copied = Lines(true, &taken, 132, 60);
-  EXPECT_GT(taken, 10000u);
-  EXPECT_EQ(Lines(false), piped);
-  EXPECT_EQ(copied, AsReadFirst(piped, copied));
+  ASSERT_EQ(all.substr(MIB - 1, 2), "\r\n");
+  for (const size_t size :
+       {MIB, MIB + SLACK - 1, MIB + SLACK, MIB + SLACK + 1, 2 * MIB + SLACK, all.size()}) {
+    SCOPED_TRACE(size);
+    const std::string bytes = all.substr(0, size);
+    WriteFileBytes(dir_ + "/f", bytes);
+    const std::string fifo = dir_ + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto writer = std::async(std::launch::async, [&] {
+      const int fd = open(fifo.c_str(), O_WRONLY);
+      if (fd < 0) return false;
+      bool written = true;
+      for (size_t at = 0; written && at < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+        written = n > 0;
+        at += written ? static_cast<size_t>(n) : 0;
+      }
+      close(fd);
+      return written;
+    });
+    const std::vector<Line> piped = Lines(false, nullptr, 132, SIZE_MAX, "pipe");
+    EXPECT_TRUE(writer.get());
+    std::remove(fifo.c_str());
+    size_t taken;
+    const std::vector<Line> copied = Lines(true, &taken, 132, 60);
+    EXPECT_GT(taken, 3000u);
+    EXPECT_EQ(Lines(false), piped);
+    EXPECT_EQ(copied, AsReadFirst(piped, copied));
+  }
 }
 
 // A Ctrl-Z cuts the file short where a read of the reader's 64 KiB blocks
