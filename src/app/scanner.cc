@@ -192,16 +192,20 @@ void MarkerInsideWarn(char marker, uint64_t line, size_t pieceChars) {
   if (control) ControlBytesCheck(text, length, line);
 }
 
-// What the line width cut off a line of length bytes added to the body,
-// once the addition has counted it: said once for the whole line, when it
-// ends (CutWarn). Returns the bytes of the line that were kept.
-size_t CountCut(uint64_t cutBefore, size_t length, bool endsWithLineFeed) {
-  uint64_t lost = printerState.textBytesCut - cutBefore;
-  const size_t kept = length - static_cast<size_t>(lost);
+// Notes the lost bytes that the line width cut off a line added to the
+// body: said once for the whole line, when it ends (CutWarn).
+void CountLost(uint64_t lost, bool endsWithLineFeed) {
   // The line end is dropped with the rest, but it is not text.
-  if (lost != 0 && endsWithLineFeed) --lost;
-  scan.cutBytes += lost;
-  return kept;
+  const uint64_t lineEnd = endsWithLineFeed ? 1 : 0;
+  if (lost > lineEnd) scan.cutBytes += lost - lineEnd;
+}
+
+// CountLost of what the addition of a line of length bytes has counted
+// since cutBefore. Returns the bytes of the line that were kept.
+size_t CountCut(uint64_t cutBefore, size_t length, bool endsWithLineFeed) {
+  const uint64_t lost = printerState.textBytesCut - cutBefore;
+  CountLost(lost, endsWithLineFeed);
+  return length - static_cast<size_t>(lost);
 }
 
 // Adds a text line to the body and says what of it the printed line cannot
@@ -280,10 +284,7 @@ void PlainLines() {
           more = false;
           break;
         }
-        // The line end is dropped with the rest of a cut line, but it is
-        // not text.
-        const uint64_t lost = BodyPlainRunAdd(&run, n);
-        if (lost > 1) scan.cutBytes += lost - 1;
+        CountLost(BodyPlainRunAdd(&run, n), true);
         LineDone();
       }
       BodyPlainRunEnd(run);

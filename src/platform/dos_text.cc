@@ -205,12 +205,6 @@ int DosTextReader::Next() {
 size_t DosTextReader::ReadLine(char* buffer, size_t maxChars) {
   size_t n = 0;
   holdsNul_ = holdsControl_ = sawWatchedA_ = sawWatchedB_ = false;
-  // The zero bytes of a window cut short are not the file's: a line that
-  // met them is no line.
-  if (WindowCut(false)) {
-    buffer[0] = '\0';
-    return 0;
-  }
   while (n < maxChars) {
     if (pos_ == end_ && !Fill()) break;
     // Copy the run up to the next control byte in one go, noting the
@@ -251,6 +245,8 @@ size_t DosTextReader::ReadLine(char* buffer, size_t maxChars) {
     if (next == '\r') holdsControl_ = true;
     if (next == '\n') break;
   }
+  // The zero bytes of a window cut short are not the file's: a line that
+  // met them is no line.
   if (WindowCut(holdsNul_)) n = 0;
   buffer[n] = '\0';
   return n;

@@ -467,15 +467,19 @@ size_t PlainLongFrom(const AreaAnchor* anchor) {
   return plainLineCount != 0 || anchor->last != nullptr ? LineWidth() : SIZE_MAX;
 }
 
+// True when the body takes its next line as a plain line: it exists, its
+// margin is not negative, and it is empty or ends in an empty current line
+// (its plain lines' one, or the list's).
+bool BodyTakesPlainLine(const AreaAnchor* anchor) {
+  if (anchor == nullptr || printerState.leftMargin < 0) return false;
+  return !(plainLineCount == 0 && anchor->last != nullptr && anchor->last->text != nullptr);
+}
+
 // BodyPlainTextRoom and BodyPlainTextAdd (area.h), inlined where plain
 // lines are added.
 [[gnu::always_inline]] inline char* PlainTextRoom(size_t n, size_t* longFrom) {
   const AreaAnchor* anchor = RawSlotOf(AREA_BODY).anchor;
-  if (anchor == nullptr || printerState.leftMargin < 0) return nullptr;
-  // Behind an empty current line.
-  if (plainLineCount == 0 && anchor->last != nullptr && anchor->last->text != nullptr) {
-    return nullptr;
-  }
+  if (!BodyTakesPlainLine(anchor)) return nullptr;
   *longFrom = PlainLongFrom(anchor);
   const auto margin = static_cast<uint16_t>(printerState.leftMargin);
   return PlainMargin(PlainRoom(PlainRoomSize(margin, n)), margin);
@@ -532,8 +536,9 @@ void BodyPlainTextAdd(size_t n) {
 }
 
 bool BodyPlainRunBegin(BodyPlainRun* run) {
-  const AreaAnchor* anchor = RawSlotOf(AREA_BODY).anchor;
-  if (anchor == nullptr || printerState.leftMargin < 0 || plainLineCount == 0 || BodyPageFull()) {
+  // Behind plain lines only: the first of a page may take the list's empty
+  // current line.
+  if (!BodyTakesPlainLine(RawSlotOf(AREA_BODY).anchor) || plainLineCount == 0 || BodyPageFull()) {
     return false;
   }
   const PrinterState& s = printerState;
