@@ -302,24 +302,25 @@ TEST_F(DosTextTest, APipeGivesEachLineAsItsEndArrives) {
 #endif
 
 #ifndef _WIN32
-// A regular file of more than a mebibyte is read through windows on it: it
-// reads as the same bytes through a pipe, which are read. The file's lines
-// lie across the windows' boundaries, among them a CR LF split by one and
-// a line that a window ends inside; they hold the bytes the reader treats
-// apart (as in the test above), never a Ctrl-Z. The sizes: a window's
-// bytes alone, the most and the least around a window and the part mapped
-// behind it, two windows and that part, and three windows and more.
+// A regular file of 516 KiB or more is read through windows on it of
+// 512 KiB, three mapped at a time: it reads as the same bytes through a
+// pipe, which are read. The file's lines lie across the windows'
+// boundaries, among them a CR LF split by one and a line that a window ends
+// inside; they hold the bytes the reader treats apart (as in the test
+// above), never a Ctrl-Z. The sizes: a window's bytes alone, the most and
+// the least around a window and the part mapped behind it, two windows and
+// that part, and more windows than are mapped at a time.
 TEST_F(DosTextTest, AFileReadThroughWindowsReadsAsAPipe) {
-  constexpr size_t MIB = size_t{1} << 20;
+  constexpr size_t WINDOW = size_t{1} << 19;
   constexpr size_t SLACK = 4096;  // the part of the file mapped behind a window
   std::mt19937 random(11);
   const std::string pieces[] = {"*", "^", "\r", "\n", "\r\n", "\0"s, "\x02"};
   std::string all;
-  while (all.size() < 3 * MIB + 5000) {
-    if (all.size() + 10 > MIB && all.size() < MIB) {
-      all += std::string(MIB - 1 - all.size(), 'y') + "\r\n";
-    } else if (all.size() + 300 > 2 * MIB && all.size() < 2 * MIB) {
-      all += std::string(2 * MIB + 60 - all.size(), 'z') + "\n";
+  while (all.size() < 7 * WINDOW + 5000) {
+    if (all.size() + 10 > WINDOW && all.size() < WINDOW) {
+      all += std::string(WINDOW - 1 - all.size(), 'y') + "\r\n";
+    } else if (all.size() + 300 > 2 * WINDOW && all.size() < 2 * WINDOW) {
+      all += std::string(2 * WINDOW + 60 - all.size(), 'z') + "\n";
     }
     const unsigned draw = random() % 100;
     if (draw < 60) {
@@ -332,9 +333,9 @@ TEST_F(DosTextTest, AFileReadThroughWindowsReadsAsAPipe) {
       all += pieces[random() % std::size(pieces)];
     }
   }
-  ASSERT_EQ(all.substr(MIB - 1, 2), "\r\n");
-  for (const size_t size :
-       {MIB, MIB + SLACK - 1, MIB + SLACK, MIB + SLACK + 1, 2 * MIB + SLACK, all.size()}) {
+  ASSERT_EQ(all.substr(WINDOW - 1, 2), "\r\n");
+  for (const size_t size : {WINDOW, WINDOW + SLACK - 1, WINDOW + SLACK, WINDOW + SLACK + 1,
+                            2 * WINDOW + SLACK, all.size()}) {
     SCOPED_TRACE(size);
     const std::string bytes = all.substr(0, size);
     WriteFileBytes(dir_ + "/f", bytes);
@@ -365,18 +366,15 @@ TEST_F(DosTextTest, AFileReadThroughWindowsReadsAsAPipe) {
 
 // A Ctrl-Z cuts the file short where a read of the reader's 64 KiB blocks
 // would have found bytes behind it in its block, through a window too: not
-// when it is a block's last byte, or the window's.
+// when it is a block's last byte, or a window's (the first's, the fifth's).
 TEST_F(DosTextTest, CtrlZInAWindowCutsShortAsInItsBlock) {
   constexpr size_t BLOCK = size_t{1} << 16;
   struct Case {
     size_t at;  // where the Ctrl-Z stands
     bool cutShort;
   };
-  const Case cases[] = {{100000, true},
-                        {3 * BLOCK - 1, false},
-                        {3 * BLOCK, true},
-                        {16 * BLOCK - 1, false},
-                        {16 * BLOCK + 5, true}};
+  const Case cases[] = {{100000, true},         {3 * BLOCK - 1, false}, {3 * BLOCK, true},
+                        {8 * BLOCK - 1, false}, {8 * BLOCK + 5, true},  {40 * BLOCK - 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.at);
     std::string bytes(3 << 20, 'x');
@@ -397,12 +395,14 @@ TEST_F(DosTextTest, CtrlZInAWindowCutsShortAsInItsBlock) {
 // A file that becomes shorter under its window (another program cuts it)
 // fails the read, as a read error with EIO, and nothing is read from the
 // part it no longer has: cut inside a page, whose end then reads as zero
-// bytes, or at a page's end, so that the next page faults.
+// bytes, or at a page's end, so that the next page faults; in the first
+// window, in one mapped ahead before the cut (the third), and in one
+// mapped after it (the fifth).
 TEST_F(DosTextTest, AFileCutUnderItsWindowFailsTheRead) {
   const std::string line = "a line of the help file\n";
   std::string bytes;
   while (bytes.size() < (3 << 20)) bytes += "a line of the help file\r\n";
-  for (const off_t cutTo : {off_t{10}, off_t{4096}, off_t{2 << 20}}) {
+  for (const off_t cutTo : {off_t{10}, off_t{4096}, off_t{(1 << 20) + 100}, off_t{2 << 20}}) {
     SCOPED_TRACE(cutTo);
     WriteFileBytes(dir_ + "/f", bytes);
     DosTextReader reader;

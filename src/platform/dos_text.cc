@@ -25,8 +25,8 @@ constexpr size_t BLOCK_SIZE = 1 << 16;
 // A regular file is read through windows of this many bytes (a multiple of
 // BLOCK_SIZE), each with WINDOW_SLACK bytes more of the file mapped behind
 // it for the span that reads past a line's end; the last bytes, fewer than
-// a window and its slack, by reads.
-constexpr size_t WINDOW_SIZE = size_t{1} << 20;
+// a window and its slack, by reads. Three windows are mapped at a time.
+constexpr size_t WINDOW_SIZE = size_t{1} << 19;
 constexpr size_t WINDOW_SLACK = 4096;
 static_assert(WINDOW_SIZE % BLOCK_SIZE == 0 && WINDOW_SLACK >= SPAN_BYTES, "window layout");
 constexpr size_t BLOCK_ALIGNMENT = 4096;
@@ -101,12 +101,14 @@ bool DosTextReader::Open(const std::string& name) {
   windowEnd_ =
       size >= WINDOW_SIZE + WINDOW_SLACK ? (size - WINDOW_SLACK) / WINDOW_SIZE * WINDOW_SIZE : 0;
   windowNext_ = blockAt_ = 0;
+  windowsHeld_ = windowEnd_ != 0 && MappedWindowsBegin(fd_, windowEnd_ / WINDOW_SIZE, WINDOW_SIZE,
+                                                       WINDOW_SIZE + WINDOW_SLACK);
+  if (!windowsHeld_) windowEnd_ = 0;
   return true;
 }
 
 void DosTextReader::Close() {
-  MappedWindowRelease(window_, WINDOW_SIZE + WINDOW_SLACK);
-  window_ = nullptr;
+  EndWindows();
   windowEnd_ = 0;
   if (fd_ >= 0) CloseFile(fd_);
   std::free(blockMemory_);
@@ -131,9 +133,15 @@ bool DosTextReader::WindowCut(bool sawNul) {
   return true;
 }
 
+void DosTextReader::EndWindows() {
+  if (windowsHeld_) MappedWindowsEnd();
+  windowsHeld_ = false;
+  window_ = nullptr;
+}
+
 bool DosTextReader::FillWindow() {
   if (windowNext_ >= windowEnd_) return false;
-  window_ = MappedWindowMove(fd_, windowNext_, WINDOW_SIZE + WINDOW_SLACK, window_);
+  window_ = MappedWindowNext();
   if (window_ != nullptr) {
     block_ = window_;
     blockAt_ = windowNext_;
@@ -143,6 +151,7 @@ bool DosTextReader::FillWindow() {
     return true;
   }
   // Without a window the file is read from here on.
+  EndWindows();
   windowEnd_ = windowNext_;
   return false;
 }
@@ -152,8 +161,7 @@ bool DosTextReader::Fill() {
   if (FillWindow()) return true;
   if (block_ != ownBlock_) {
     // The windows are done: reads take the file from where they ended.
-    MappedWindowRelease(window_, WINDOW_SIZE + WINDOW_SLACK);
-    window_ = nullptr;
+    EndWindows();
     block_ = ownBlock_;
     if (!SeekTo(fd_, windowEnd_)) {
       pos_ = end_ = 0;

@@ -101,6 +101,8 @@ class DosTextReader {
   // Reads the next window of the file in place of the block; false when
   // there is none.
   bool FillWindow();
+  // Gives the windows back, when the reader has them.
+  void EndWindows();
   // True, and the read failed, once the file has become shorter under the
   // window; sawNul: the line read holds a NUL byte.
   bool WindowCut(bool sawNul);
@@ -114,8 +116,10 @@ class DosTextReader {
   size_t end_ = 0;
   // A regular file is read through windows on it up to windowEnd_ (0: not
   // at all), then by reads; windowNext_ is where the next window begins,
-  // blockAt_ where the window in block_ began.
+  // blockAt_ where the window in block_ began. windowsHeld_: the windows on
+  // the file are this reader's, from Open until they are done or fail.
   const char* window_ = nullptr;
+  bool windowsHeld_ = false;
   uint64_t windowEnd_ = 0;
   uint64_t windowNext_ = 0;
   uint64_t blockAt_ = 0;

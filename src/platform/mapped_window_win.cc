@@ -6,11 +6,15 @@ uint64_t MappedWindowFileSize(int) {
   return 0;
 }
 
-const char* MappedWindowMove(int, uint64_t, size_t, const char*) {
+bool MappedWindowsBegin(int, uint64_t, size_t, size_t) {
+  return false;
+}
+
+const char* MappedWindowNext() {
   return nullptr;
 }
 
-void MappedWindowRelease(const char*, size_t) {}
+void MappedWindowsEnd() {}
 
 bool MappedWindowCut() {
   return false;

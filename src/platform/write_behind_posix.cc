@@ -2,12 +2,11 @@
 
 #include <pthread.h>
 #include <sched.h>
-#include <signal.h>
 
 #include <atomic>
 #include <cerrno>
-#include <initializer_list>
 
+#include "platform/worker_thread_posix.h"
 #include "platform/write_behind.h"
 
 namespace {
@@ -120,18 +119,7 @@ bool WriterStart() {
     if (pthread_atfork(ForkPrepare, ForkParent, ForkChild) != 0) return false;
     forkHandlersSet = true;
   }
-  // The writer takes no signal that the program handles: those go to the
-  // main thread. Signals a write raises in its own thread (a broken pipe, a
-  // file too large) end the process from there as they would from the
-  // main thread; faults are left as they are.
-  sigset_t mask, old;
-  sigfillset(&mask);
-  for (int kept : {SIGPIPE, SIGXFSZ, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
-    sigdelset(&mask, kept);
-  }
-  pthread_sigmask(SIG_SETMASK, &mask, &old);
-  const bool started = pthread_create(&writer, nullptr, WriterRun, nullptr) == 0;
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  const bool started = WorkerThreadStart(&writer, WriterRun);
   if (started) WriterCpusStart();
   running = started;
   return started;
