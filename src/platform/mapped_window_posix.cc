@@ -169,6 +169,7 @@ const char* MappedWindowNext() {
   const uint64_t window = taken++;
   bool ok;
   if (running) {
+    WorkerThreadsFollowMain();
     pthread_mutex_lock(&lock);
     released = window;
     pthread_cond_signal(&placeFreed);
@@ -191,7 +192,7 @@ void MappedWindowsEnd() {
     ending = true;
     pthread_cond_signal(&placeFreed);
     pthread_mutex_unlock(&lock);
-    pthread_join(mapper, nullptr);
+    WorkerThreadJoin(mapper);
     running = false;
     ending = false;
   }

@@ -1,10 +1,62 @@
 #include "platform/worker_thread_posix.h"
 
+#include <sched.h>
 #include <signal.h>
 
 #include <initializer_list>
 
+namespace {
+
+// The workers running: at most the writer and the mapper.
+constexpr int MOST_WORKERS = 4;
+pthread_t workers[MOST_WORKERS];
+int workerCount = 0;
+bool forkHandlerSet = false;
+
+// A fork (a test's death test) copies no thread: the child has no worker.
+void ForkChild() {
+  workerCount = 0;
+}
+
+#if defined(__linux__)
+// The processors the workers may take: the program's own, but for the one
+// the main thread runs on (mainCpu).
+cpu_set_t programCpus;
+bool cpusKept = false;
+int mainCpu = -1;
+
+void KeepOffMain(pthread_t thread) {
+  cpu_set_t cpus = programCpus;
+  CPU_CLR(mainCpu, &cpus);
+  // A set the system refuses changes nothing.
+  pthread_setaffinity_np(thread, sizeof cpus, &cpus);
+}
+
+void CpusStart(pthread_t thread) {
+  if (workerCount == 1) {
+    cpusKept = pthread_getaffinity_np(pthread_self(), sizeof programCpus, &programCpus) == 0 &&
+               CPU_COUNT(&programCpus) > 1;
+    mainCpu = -1;
+  }
+  if (!cpusKept) return;
+  if (mainCpu < 0) {
+    WorkerThreadsFollowMain();
+  } else {
+    KeepOffMain(thread);
+  }
+}
+#else
+void CpusStart(pthread_t) {}
+#endif
+
+}  // namespace
+
 bool WorkerThreadStart(pthread_t* thread, void* (*run)(void*)) {
+  if (workerCount == MOST_WORKERS) return false;
+  if (!forkHandlerSet) {
+    if (pthread_atfork(nullptr, nullptr, ForkChild) != 0) return false;
+    forkHandlerSet = true;
+  }
   sigset_t mask, old;
   sigfillset(&mask);
   for (int kept : {SIGPIPE, SIGXFSZ, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
@@ -13,5 +65,28 @@ bool WorkerThreadStart(pthread_t* thread, void* (*run)(void*)) {
   pthread_sigmask(SIG_SETMASK, &mask, &old);
   const bool started = pthread_create(thread, nullptr, run, nullptr) == 0;
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  return started;
+  if (!started) return false;
+  workers[workerCount++] = *thread;
+  CpusStart(*thread);
+  return true;
+}
+
+void WorkerThreadJoin(pthread_t thread) {
+  pthread_join(thread, nullptr);
+  for (int i = 0; i < workerCount; ++i) {
+    if (pthread_equal(workers[i], thread)) {
+      workers[i] = workers[--workerCount];
+      break;
+    }
+  }
+}
+
+void WorkerThreadsFollowMain() {
+#if defined(__linux__)
+  if (!cpusKept || workerCount == 0) return;
+  const int cpu = sched_getcpu();
+  if (cpu < 0 || cpu == mainCpu || cpu >= CPU_SETSIZE || !CPU_ISSET(cpu, &programCpus)) return;
+  mainCpu = cpu;
+  for (int i = 0; i < workerCount; ++i) KeepOffMain(workers[i]);
+#endif
 }

@@ -1,7 +1,6 @@
 // Writing behind on a POSIX system: one thread of POSIX threads.
 
 #include <pthread.h>
-#include <sched.h>
 
 #include <atomic>
 #include <cerrno>
@@ -77,52 +76,14 @@ void ForkChild() {
   ending = false;
 }
 
-// The processors the writer may take: the program's own, but for the one
-// the main thread runs on. Left to itself, the system wakes the writer on
-// the processor of the thread that handed it a block, where the two then
-// take turns: on a large manual that cost a tenth of the run. Where the
-// program has one processor, or the system says nothing of them, the writer
-// goes where the system puts it.
-#if defined(__linux__)
-cpu_set_t writerCpus;
-bool writerCpusKept = false;
-int mainCpu = -1;  // the one the writer's processors leave out
-
-// Leaves the main thread's processor out of the writer's set, when that
-// processor has changed. A set the system refuses changes nothing.
-void WriterCpusFollowMain() {
-  if (!writerCpusKept) return;
-  const int cpu = sched_getcpu();
-  if (cpu < 0 || cpu == mainCpu || cpu >= CPU_SETSIZE) return;
-  cpu_set_t cpus = writerCpus;
-  CPU_CLR(cpu, &cpus);
-  if (CPU_COUNT(&cpus) == 0) return;
-  mainCpu = cpu;
-  pthread_setaffinity_np(writer, sizeof cpus, &cpus);
-}
-
-// For the writer just started.
-void WriterCpusStart() {
-  writerCpusKept = pthread_getaffinity_np(pthread_self(), sizeof writerCpus, &writerCpus) == 0 &&
-                   CPU_COUNT(&writerCpus) > 1;
-  mainCpu = -1;
-  WriterCpusFollowMain();
-}
-#else
-void WriterCpusFollowMain() {}
-void WriterCpusStart() {}
-#endif
-
 // False when the thread cannot be had.
 bool WriterStart() {
   if (!forkHandlersSet) {
     if (pthread_atfork(ForkPrepare, ForkParent, ForkChild) != 0) return false;
     forkHandlersSet = true;
   }
-  const bool started = WorkerThreadStart(&writer, WriterRun);
-  if (started) WriterCpusStart();
-  running = started;
-  return started;
+  running = WorkerThreadStart(&writer, WriterRun);
+  return running;
 }
 
 // Drains, ends the thread and leaves the blocks empty.
@@ -132,7 +93,7 @@ void WriterEnd() {
     ending = true;
     pthread_cond_signal(&handedOver);
     pthread_mutex_unlock(&lock);
-    pthread_join(writer, nullptr);
+    WorkerThreadJoin(writer);
     running = false;
     ending = false;
   }
@@ -152,7 +113,7 @@ unsigned char* WriteBehindHand(std::FILE* stream, unsigned char* block, size_t c
     Write(stream, block, count);
     return block;
   }
-  WriterCpusFollowMain();
+  WorkerThreadsFollowMain();
   pthread_mutex_lock(&lock);
   target = stream;
   counts[filling] = count;
