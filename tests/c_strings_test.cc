@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 TEST(FormatNumberField, RightAlignsAndWritesALongTextInFull) {
   struct Case {
@@ -57,6 +58,23 @@ TEST(FormatNumberField, WritesWhatPrintfWrites) {
             << "value " << value << ", width " << width << ", fill '" << fill << "'";
       }
     }
+  }
+  // Where a number gains a digit or a bit, up to the largest and smallest.
+  std::vector<int64_t> edges = {INT64_MAX, INT64_MIN, INT64_MIN + 1};
+  for (int64_t power = 10; power <= INT64_MAX / 10; power *= 10) {
+    for (const int64_t value : {power - 1, power, power + 1, 10 * power - 1}) {
+      edges.insert(edges.end(), {value, -value});
+    }
+  }
+  for (int bit = 13; bit < 63; ++bit) {
+    const int64_t power = int64_t{1} << bit;
+    edges.insert(edges.end(), {power - 1, power, -power});
+  }
+  for (const int64_t value : edges) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%5lld", static_cast<long long>(value));
+    char out[NUMBER_TEXT_SIZE + 8];
+    ASSERT_STREQ(FormatNumberField(value, 5, ' ', out), expected) << "value " << value;
   }
 }
 

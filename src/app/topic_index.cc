@@ -345,21 +345,22 @@ void AddRow(const char* text, size_t n, bool atLineStart, const Pieces& addPiece
   BodyNewLines(1);
 }
 
-// The title: the name, two blanks and the help number in parentheses; then
-// its line end.
-void AddTitle(const char* name, size_t nameLength, int16_t helpNumber) {
+// The title: the name, two blanks and the help number's field (number,
+// numberLength characters) in parentheses; then its line end.
+void AddTitle(const char* name, size_t nameLength, const char* number, size_t numberLength) {
   char text[ROW_TEXT_SIZE];
   std::memcpy(text, name, nameLength);
   char* p = text + nameLength;
   std::memcpy(p, "  (", 3);
   p += 3;
-  p += FormatNumberFieldLength(helpNumber, NUMBER_FIELD, ' ', p);
+  std::memcpy(p, number, numberLength);
+  p += numberLength;
   *p++ = ')';
   *p = '\0';
   AddRow(text, static_cast<size_t>(p - text), false, [&] {
     AreaAddText(AREA_BODY, name);
     AreaAddText(AREA_BODY, "  (");
-    AddNumberField(helpNumber);
+    AreaAddText(AREA_BODY, number);
     AreaAddText(AREA_BODY, ")");
   });
 }
@@ -443,10 +444,14 @@ const TopicEntry* TopicBegin(const char* line) {
   }
   topicIndexTail = entry;
 
+  // The help number's field, for the title and the identifier line.
+  char number[NUMBER_TEXT_SIZE];
+  const size_t numberLength = FormatNumberFieldLength(helpNumber, NUMBER_FIELD, ' ', number);
+
   // The title: the name, two blanks and the help number in parentheses,
   // then one empty line.
   if (htmlPage == nullptr) {
-    AddTitle(name, nameLength, helpNumber);
+    AddTitle(name, nameLength, number, numberLength);
     BodyNewLines(1);
   }
 
@@ -474,7 +479,8 @@ const TopicEntry* TopicBegin(const char* line) {
     std::memcpy(p, identifier, nameLength);
     p += nameLength;
     *p++ = ' ';
-    p += FormatNumberFieldLength(helpNumber, NUMBER_FIELD, ' ', p);
+    std::memcpy(p, number, numberLength);
+    p += numberLength;
     // A name holds no LF: it ends before its line's end.
     DosTextWriter& include = runContext.includeFile;
     if (!include.WriteLine(text, static_cast<size_t>(p - text)) && includeWriteError == 0) {

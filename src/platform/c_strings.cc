@@ -44,6 +44,31 @@ struct DigitPairs {
 };
 constexpr DigitPairs DIGIT_PAIRS;
 
+// 10 to the power of 0 to 19.
+struct PowersOfTen {
+  uint64_t of[20];
+  constexpr PowersOfTen() : of() {
+    uint64_t power = 1;
+    for (uint64_t& p : of) {
+      p = power;
+      power *= 10;  // past the last, unsigned and unused
+    }
+  }
+};
+constexpr PowersOfTen POWERS_OF_TEN;
+
+// The number of decimal digits of value, 1 for 0: from the number of its
+// bits, which gives the digits of the largest power of two below it, and
+// one compare with the next power of ten.
+size_t DigitCount(uint64_t value) {
+  // Setting the lowest bit changes no number's count of digits, and gives
+  // 0 the one digit of 1.
+  const uint64_t v = value | 1;
+  const auto bits = static_cast<size_t>(64 - __builtin_clzll(v));
+  const size_t below = bits * 1233 >> 12;  // 1233 / 4096: log10(2), from below
+  return below + (v >= POWERS_OF_TEN.of[below] ? 1 : 0);
+}
+
 }  // namespace
 
 char* FormatNumberField(int64_t value, int width, char fill, char* out) {
@@ -67,8 +92,7 @@ size_t FormatNumberFieldLength(int64_t value, int width, char fill, char* out) {
   }
   uint64_t magnitude =
       value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  size_t n = 1;  // digits
-  for (uint64_t rest = magnitude; rest >= 10; rest /= 10) ++n;
+  const size_t n = DigitCount(magnitude);
   const size_t sign = value < 0 ? 1 : 0;
   const size_t pad = width > 0 && static_cast<size_t>(width) > n + sign ? width - n - sign : 0;
   // A handful of bytes each: plain loops, no library calls.
