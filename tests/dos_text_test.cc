@@ -4,6 +4,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -309,7 +310,8 @@ TEST_F(DosTextTest, APipeGivesEachLineAsItsEndArrives) {
 // inside; they hold the bytes the reader treats apart (as in the test
 // above), never a Ctrl-Z. The sizes: a window's bytes alone, the most and
 // the least around a window and the part mapped behind it, two windows and
-// that part, and more windows than are mapped at a time.
+// that part, and more windows than are mapped at a time; the windows mapped
+// ahead by their own thread and, on one processor, by the reader.
 TEST_F(DosTextTest, AFileReadThroughWindowsReadsAsAPipe) {
   constexpr size_t WINDOW = size_t{1} << 19;
   constexpr size_t SLACK = 4096;  // the part of the file mapped behind a window
@@ -361,6 +363,17 @@ TEST_F(DosTextTest, AFileReadThroughWindowsReadsAsAPipe) {
     EXPECT_GT(taken, 3000u);
     EXPECT_EQ(Lines(false), piped);
     EXPECT_EQ(copied, AsReadFirst(piped, copied));
+#if defined(__linux__)
+    // With one processor the reader maps each window itself.
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const std::vector<Line> alone = Lines(true, &taken, 132, 60);
+    sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(alone, copied);
+#endif
   }
 }
 

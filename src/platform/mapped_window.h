@@ -5,9 +5,9 @@
 
 // Windows on a regular file, read one after another through mappings of
 // its pages instead of by reads, so that the system need not copy each
-// block of the file into the program. A second thread maps each window a
-// little before it is read, with its pages found at once, so that the
-// reader does not stop at each page for the system to find it. One file's
+// block of the file into the program. A thread of their own maps each
+// window a little before it is read, with its pages found at once, so that
+// the reader does not stop at each page for the system to find it. One file's
 // windows at a time in the whole program (the help file's reader has
 // them). One implementation per system (mapped_window_posix.cc,
 // mapped_window_win.cc); on Windows there is none, and the file is read.

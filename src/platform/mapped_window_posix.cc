@@ -124,8 +124,12 @@ void ForkChild() {
   ending = false;
 }
 
-// Without the thread, the reader maps each window itself.
+// Without the thread, the reader maps each window itself. So it does with
+// fewer than three processors: the mapper would take turns with the writer
+// on the one the main thread leaves them, and a window mapped late stops
+// the reader (on two processors, the runs took a fifth longer).
 void MapperStart() {
+  if (ProgramProcessors() < 3) return;
   if (!forkHandlersSet) {
     if (pthread_atfork(ForkPrepare, ForkParent, ForkChild) != 0) return;
     forkHandlersSet = true;

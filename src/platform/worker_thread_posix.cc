@@ -2,6 +2,7 @@
 
 #include <sched.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <initializer_list>
 
@@ -69,6 +70,15 @@ bool WorkerThreadStart(pthread_t* thread, void* (*run)(void*)) {
   workers[workerCount++] = *thread;
   CpusStart(*thread);
   return true;
+}
+
+int ProgramProcessors() {
+#if defined(__linux__)
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return CPU_COUNT(&cpus);
+#endif
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 1 ? static_cast<int>(online) : 1;
 }
 
 void WorkerThreadJoin(pthread_t thread) {

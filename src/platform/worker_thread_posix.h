@@ -12,6 +12,10 @@
 // runs on (see WorkerThreadsFollowMain). False when it cannot be started.
 bool WorkerThreadStart(pthread_t* thread, void* (*run)(void*));
 
+// The number of processors the program may run on; 1 where the system
+// does not say.
+int ProgramProcessors();
+
 // Waits for a worker to end.
 void WorkerThreadJoin(pthread_t thread);
 
