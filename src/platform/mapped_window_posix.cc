@@ -192,13 +192,8 @@ const char* MappedWindowNext() {
 
 void MappedWindowsEnd() {
   if (running) {
-    pthread_mutex_lock(&lock);
-    ending = true;
-    pthread_cond_signal(&placeFreed);
-    pthread_mutex_unlock(&lock);
-    WorkerThreadJoin(mapper);
+    WorkerThreadEnd(mapper, &lock, &placeFreed, &ending);
     running = false;
-    ending = false;
   }
   if (area != nullptr) {
     char* places = area;

@@ -89,13 +89,8 @@ bool WriterStart() {
 // Drains, ends the thread and leaves the blocks empty.
 void WriterEnd() {
   if (running) {
-    pthread_mutex_lock(&lock);
-    ending = true;
-    pthread_cond_signal(&handedOver);
-    pthread_mutex_unlock(&lock);
-    WorkerThreadJoin(writer);
+    WorkerThreadEnd(writer, &lock, &handedOver, &ending);
     running = false;
-    ending = false;
   }
   oldest = waiting = filling = 0;
 }
