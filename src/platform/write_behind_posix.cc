@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/large_blocks.h"
 #include "platform/worker_thread_posix.h"
 #include "platform/write_behind.h"
 
@@ -12,9 +13,23 @@ namespace {
 
 // One block is filled while up to three wait or are being written.
 constexpr int BLOCKS = 4;
-// On page boundaries: the system copies out of a block so placed faster.
-alignas(4096) unsigned char blocks[BLOCKS][WRITE_BEHIND_BLOCK_SIZE];
+using Block = unsigned char[WRITE_BEHIND_BLOCK_SIZE];
+// The blocks lie in huge pages where the system has them (on a large
+// manual about a twentieth less time than in pages of 4 KiB, which the
+// main thread and the writer each walk through once a block); here when
+// those cannot be had. On page boundaries: the system copies out of a
+// block so placed faster.
+alignas(4096) Block blocksHere[BLOCKS];
+Block* blocks = nullptr;
 size_t counts[BLOCKS];
+
+Block* Blocks() {
+  if (blocks == nullptr) {
+    blocks = static_cast<Block*>(LargeBlockAllocate(sizeof blocksHere));
+    if (blocks == nullptr) blocks = blocksHere;
+  }
+  return blocks;
+}
 
 // The blocks handed over and not yet written are the `waiting` ones from
 // `oldest` on, in the ring; the one being filled comes after them.
@@ -98,7 +113,7 @@ void WriterEnd() {
 }  // namespace
 
 unsigned char* WriteBehindBlock() {
-  return blocks[filling];
+  return Blocks()[filling];
 }
 
 unsigned char* WriteBehindHand(std::FILE* stream, unsigned char* block, size_t count) {
@@ -117,7 +132,7 @@ unsigned char* WriteBehindHand(std::FILE* stream, unsigned char* block, size_t c
   while (waiting == BLOCKS) pthread_cond_wait(&written, &lock);
   filling = (filling + 1) % BLOCKS;
   pthread_mutex_unlock(&lock);
-  return blocks[filling];
+  return Blocks()[filling];
 }
 
 void WriteBehindDrain() {
