@@ -13,7 +13,7 @@
 namespace {
 
 double TimeSort(const std::vector<std::string>& names) {
-  std::vector<const char*> pointers;
+  TableVector<const char*> pointers;
   pointers.reserve(names.size());
   for (const std::string& name : names) pointers.push_back(name.c_str());
   const auto start = std::chrono::steady_clock::now();

@@ -164,7 +164,7 @@ void SortByChunk(ChunkKey* begin, ChunkKey* end, ChunkKey* scratch) {
   if (from != begin) std::copy(from, from + n, begin);
 }
 
-void SortFrom(const std::vector<const char*>& names, ChunkKey* begin, ChunkKey* end, size_t offset,
+void SortFrom(const TableVector<const char*>& names, ChunkKey* begin, ChunkKey* end, size_t offset,
               ChunkKey* scratch) {
   SortByChunk(begin, end, scratch);
   for (ChunkKey* run = begin; run != end;) {
@@ -188,12 +188,13 @@ void SortFrom(const std::vector<const char*>& names, ChunkKey* begin, ChunkKey* 
 
 // The sorted order; equal[s]: the name at place s equals the one in front
 // of it. Returns whether any name does.
-bool SortedOrder(const std::vector<const char*>& names, std::vector<uint32_t>* order,
+bool SortedOrder(const TableVector<const char*>& names, std::vector<uint32_t>* order,
                  std::vector<bool>* equal) {
   const auto n = static_cast<uint32_t>(names.size());
-  std::vector<ChunkKey> keys(n);
+  // The large tables in huge pages: the sort's passes scatter over them.
+  TableVector<ChunkKey> keys(n);
   for (uint32_t i = 0; i < n; ++i) keys[i] = ChunkKey{ChunkOf(names[i], 0), i, false};
-  std::vector<ChunkKey> scratch(n);
+  TableVector<ChunkKey> scratch(n);
   SortFrom(names, keys.data(), keys.data() + n, 0, scratch.data());
   order->resize(n);
   equal->assign(n, false);
@@ -208,7 +209,7 @@ bool SortedOrder(const std::vector<const char*>& names, std::vector<uint32_t>* o
 
 }  // namespace
 
-std::vector<uint32_t> IndexSortOrder(const std::vector<const char*>& names) {
+std::vector<uint32_t> IndexSortOrder(const TableVector<const char*>& names) {
   const auto n = static_cast<uint32_t>(names.size());
   std::vector<uint32_t> order;
   std::vector<bool> equal;
@@ -219,14 +220,14 @@ std::vector<uint32_t> IndexSortOrder(const std::vector<const char*>& names) {
   // rank[i]: the place of name i's group in the sorted list (its first
   // index there, which is also the number of smaller names).
   // place[i]: its own place there.
-  std::vector<uint32_t> rank(n), place(n);
+  TableVector<uint32_t> rank(n), place(n);
   for (uint32_t s = 0; s < n; ++s) {
     rank[order[s]] = equal[s] ? rank[order[s - 1]] : s;
     place[order[s]] = s;
   }
   // smallerBefore[i]: smaller names in front of name i, those whose places
   // lie below its group's.
-  std::vector<uint32_t> smallerBefore(n);
+  TableVector<uint32_t> smallerBefore(n);
   PlaceSet seen(n);
   for (uint32_t i = 0; i < n; ++i) {
     smallerBefore[i] = seen.CountBelow(rank[i]);

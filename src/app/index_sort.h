@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/large_blocks.h"
+
 // The order in which the index's exchange sort leaves a list of names:
 // for each entry P and each later entry Q, P and Q are exchanged when P's
 // name compares greater (strcmp). Returns, for each place of the sorted
 // list, the index of the name that ends up there. The result is the exchange
-// sort's exactly, the order of equal names included, in O(n log n).
-std::vector<uint32_t> IndexSortOrder(const std::vector<const char*>& names);
+// sort's exactly, the order of equal names included, in O(n log n). The
+// list is a table in huge pages when it is large: the sort reads its names
+// in no order.
+std::vector<uint32_t> IndexSortOrder(const TableVector<const char*>& names);

@@ -202,21 +202,14 @@ IdentifierSlot* identifierSlots = nullptr;
 size_t slotCount = 0;
 size_t identifierCount = 0;
 
-constexpr size_t LARGE_SLOTS = (size_t{2} << 20) / sizeof(IdentifierSlot);
-
 IdentifierSlot* SlotsAllocate(size_t count) {
-  void* slots = count >= LARGE_SLOTS ? LargeBlockAllocate(count * sizeof(IdentifierSlot))
-                                     : std::calloc(count, sizeof(IdentifierSlot));
+  void* slots = TableAllocate(count * sizeof(IdentifierSlot));
   if (slots == nullptr) FatalExit("Failed to allocate memory for index name");
   return static_cast<IdentifierSlot*>(slots);
 }
 
 void SlotsFree(IdentifierSlot* slots, size_t count) {
-  if (count >= LARGE_SLOTS) {
-    LargeBlockFree(slots, count * sizeof(IdentifierSlot));
-  } else {
-    std::free(slots);
-  }
+  TableFree(slots, count * sizeof(IdentifierSlot));
 }
 
 void IdentifierSlotsGrow();
@@ -493,7 +486,7 @@ const TopicEntry* TopicBegin(const char* line) {
 }
 
 std::vector<uint32_t> TopicIndexOrder() {
-  std::vector<const char*> names;
+  TableVector<const char*> names;
   names.reserve(entries);  // the list's length when the topics made it
   for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
     names.push_back(entry->name);

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
 
 // Large blocks of memory for tables that grow with the help file: zeroed,
 // and on Linux taken from the system in huge pages where it has them, so
@@ -13,3 +17,41 @@ void* LargeBlockAllocate(size_t size);
 
 // Gives back a block that LargeBlockAllocate returned for size bytes.
 void LargeBlockFree(void* block, size_t size);
+
+// Storage of size bytes, zeroed, for a table that may be large: a large
+// block from the size of a huge page on (2 MiB), the C heap's below it;
+// null when no memory is left. TableFree gives it back, told the same size.
+constexpr size_t LARGE_TABLE_FROM = size_t{2} << 20;
+inline void* TableAllocate(size_t size) {
+  return size >= LARGE_TABLE_FROM ? LargeBlockAllocate(size) : std::calloc(1, size != 0 ? size : 1);
+}
+inline void TableFree(void* table, size_t size) {
+  if (size >= LARGE_TABLE_FROM) {
+    LargeBlockFree(table, size);
+  } else {
+    std::free(table);
+  }
+}
+
+// An allocator for the standard containers that takes its storage from
+// TableAllocate, so that a large table is walked in huge pages. Like the
+// standard one, it throws std::bad_alloc when no memory is left.
+template <typename T>
+struct TableAllocator {
+  using value_type = T;
+  TableAllocator() = default;
+  template <typename U>
+  explicit TableAllocator(const TableAllocator<U>&) {}
+  T* allocate(size_t n) {
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
+    void* table = TableAllocate(n * sizeof(T));
+    if (table == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(table);
+  }
+  void deallocate(T* table, size_t n) { TableFree(table, n * sizeof(T)); }
+  friend bool operator==(const TableAllocator&, const TableAllocator&) { return true; }
+  friend bool operator!=(const TableAllocator&, const TableAllocator&) { return false; }
+};
+
+template <typename T>
+using TableVector = std::vector<T, TableAllocator<T>>;
