@@ -114,4 +114,50 @@ TEST(IndexSortTest, LargerListsWithAShareOfEqualNames) {
   }
 }
 
+// A long list is sorted in two halves, by buckets of a byte that not all
+// names share; the order must be the one the sort in one piece gives.
+TEST(IndexSortTest, ALongListSortedInTwoHalvesSortsAsInOnePiece) {
+  struct Restore {
+    ~Restore() { indexSortSplits = true; }
+  } restore;
+  std::mt19937 random(7);
+  const size_t n = 150000;  // past the split's threshold
+  const struct {
+    const char* what;
+    std::string (*name)(std::mt19937&);
+  } kinds[] = {
+      // Names that part in their first byte and share a stem behind it, so
+      // that each half sorts its few differing bytes a byte at a time; some
+      // go on past eight bytes.
+      {"stem",
+       [](std::mt19937& r) {
+         std::string name = std::string(1, static_cast<char>('a' + r() % 4)) + "opic" +
+                            std::to_string(100 + r() % 900);
+         if (r() % 2 == 0) name += "-" + std::to_string(r() % 50);
+         return name;
+       }},
+      // Names whose first bytes differ, few buckets of them.
+      {"letters",
+       [](std::mt19937& r) {
+         std::string name(1 + r() % 12, 'a');
+         for (char& c : name) c = static_cast<char>('a' + r() % 3);
+         return name;
+       }},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    std::vector<std::string> names(n);
+    for (size_t i = 0; i < n; ++i) {
+      names[i] = random() % 10 == 0 && i > 0 ? names[random() % i] : kind.name(random);
+    }
+    TableVector<const char*> pointers;
+    for (const std::string& name : names) pointers.push_back(name.c_str());
+    indexSortSplits = false;
+    const std::vector<uint32_t> whole = IndexSortOrder(pointers);
+    indexSortSplits = true;
+    const std::vector<uint32_t> halves = IndexSortOrder(pointers);
+    EXPECT_TRUE(halves == whole);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/side_work.h"
+
 // How the exchange sort treats equal names. Take the names v and the list
 // of the names that are not greater than v, in their original order; names
 // greater than v never come into it. A pass of the exchange sort carries
@@ -17,7 +19,12 @@
 // depends on where the smaller names stand, not on their values, and on
 // nothing larger.
 
+bool indexSortSplits = true;
+
 namespace {
+
+// From this many names on, the sort is split in two (SortSplit).
+constexpr size_t SPLIT_FROM = size_t{1} << 16;
 
 // Counts over positions 0..size-1, with prefix sums and the search for the
 // position of the k-th counted element.
@@ -186,6 +193,61 @@ void SortFrom(const TableVector<const char*>& names, ChunkKey* begin, ChunkKey* 
   }
 }
 
+// SortFrom of every key, split in two where there are many: the keys go
+// into buckets by the first byte of their chunks that not all of them
+// share, in the order they come, and the side work sorts the buckets of
+// the second half while the caller sorts the first. Sorting each bucket
+// alone sorts them all, since keys that agree in their chunk lie in one
+// bucket. Returns where the sorted keys are: keys or scratch.
+struct Share {
+  const TableVector<const char*>* names;
+  ChunkKey* begin;
+  ChunkKey* end;
+  ChunkKey* scratch;
+};
+
+void ShareSort(void* share) {
+  const auto* s = static_cast<const Share*>(share);
+  SortFrom(*s->names, s->begin, s->end, 0, s->scratch);
+}
+
+ChunkKey* SortSplit(const TableVector<const char*>& names, ChunkKey* keys, ChunkKey* scratch) {
+  const size_t n = names.size();
+  uint64_t differ = 0;
+  for (size_t i = 1; i < n; ++i) differ |= keys[i].chunk ^ keys[0].chunk;
+  if (!indexSortSplits || n < SPLIT_FROM || differ == 0) {
+    SortFrom(names, keys, keys + n, 0, scratch);
+    return keys;
+  }
+  // The byte that holds the highest bit in which two chunks differ: every
+  // byte above it is the same in all.
+  const int shift = (63 - __builtin_clzll(differ)) / 8 * 8;
+  // at[c]: the keys whose byte is below c.
+  std::vector<size_t> at(257, 0);
+  for (size_t i = 0; i < n; ++i) ++at[(keys[i].chunk >> shift & 0xFF) + 1];
+  for (size_t c = 1; c <= 256; ++c) at[c] += at[c - 1];
+  // The split: the bucket boundary nearest the middle.
+  const auto fromMiddle = [&](size_t place) {
+    return place > n / 2 ? place - n / 2 : n / 2 - place;
+  };
+  size_t split = 0;
+  for (size_t c = 1; c <= 256; ++c) {
+    if (fromMiddle(at[c]) < fromMiddle(split)) split = at[c];
+  }
+  std::vector<size_t> next(at.begin(), at.end() - 1);
+  for (size_t i = 0; i < n; ++i) scratch[next[keys[i].chunk >> shift & 0xFF]++] = keys[i];
+  // The buckets now lie in scratch, and keys is theirs to sort with.
+  Share second{&names, scratch + split, scratch + n, keys + split};
+  const bool beside = SideWorkStart(ShareSort, &second);
+  SortFrom(names, scratch, scratch + split, 0, keys);
+  if (beside) {
+    SideWorkWait();
+  } else {
+    ShareSort(&second);
+  }
+  return scratch;
+}
+
 // The sorted order; equal[s]: the name at place s equals the one in front
 // of it. Returns whether any name does.
 bool SortedOrder(const TableVector<const char*>& names, std::vector<uint32_t>* order,
@@ -195,14 +257,14 @@ bool SortedOrder(const TableVector<const char*>& names, std::vector<uint32_t>* o
   TableVector<ChunkKey> keys(n);
   for (uint32_t i = 0; i < n; ++i) keys[i] = ChunkKey{ChunkOf(names[i], 0), i, false};
   TableVector<ChunkKey> scratch(n);
-  SortFrom(names, keys.data(), keys.data() + n, 0, scratch.data());
+  const ChunkKey* sorted = SortSplit(names, keys.data(), scratch.data());
   order->resize(n);
   equal->assign(n, false);
   bool any = false;
   for (uint32_t s = 0; s < n; ++s) {
-    (*order)[s] = keys[s].index;
-    (*equal)[s] = keys[s].equal;
-    any |= keys[s].equal;
+    (*order)[s] = sorted[s].index;
+    (*equal)[s] = sorted[s].equal;
+    any |= sorted[s].equal;
   }
   return any;
 }

@@ -14,3 +14,8 @@
 // list is a table in huge pages when it is large: the sort reads its names
 // in no order.
 std::vector<uint32_t> IndexSortOrder(const TableVector<const char*>& names);
+
+// True (the default): a long list is sorted in two halves at once, one of
+// them beside the main thread where the program can have a thread. Tests
+// set it false to compare with the sort in one piece.
+extern bool indexSortSplits;

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The workers running: at most the writer and the mapper.
+// The workers running: at most the writer, the mapper and side work.
 constexpr int MOST_WORKERS = 4;
 pthread_t workers[MOST_WORKERS];
 int workerCount = 0;
