@@ -13,10 +13,7 @@ inline void IndexSortLiteral(TopicEntry* head) {
   for (TopicEntry* p = head; p != nullptr; p = p->next) {
     for (TopicEntry* q = p->next; q != nullptr; q = q->next) {
       if (std::strcmp(p->name, q->name) <= 0) continue;
-      char name[sizeof p->name];
-      std::memcpy(name, p->name, sizeof name);
-      std::memcpy(p->name, q->name, sizeof name);
-      std::memcpy(q->name, name, sizeof name);
+      std::swap(p->name, q->name);
       std::swap(p->page, q->page);
       std::swap(p->helpNumber, q->helpNumber);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,13 @@
 
 namespace {
 
+// A name that lives as long as the test program.
+const char* Kept(const std::string& name) {
+  static std::deque<std::string> kept;
+  kept.push_back(name.substr(0, TOPIC_NAME_MAX));
+  return kept.back().c_str();
+}
+
 // A list of entries named as given; each entry's page is its original place.
 std::vector<TopicEntry> MakeList(const std::vector<std::string>& names) {
   std::vector<TopicEntry> list(names.size());
@@ -19,7 +27,7 @@ std::vector<TopicEntry> MakeList(const std::vector<std::string>& names) {
     list[i] = TopicEntry{};
     list[i].page = static_cast<int16_t>(i);
     list[i].helpNumber = static_cast<int16_t>(i * 3);
-    std::strncpy(list[i].name, names[i].c_str(), TOPIC_NAME_MAX);
+    list[i].name = Kept(names[i]);
     list[i].next = i + 1 < names.size() ? &list[i + 1] : nullptr;
   }
   return list;

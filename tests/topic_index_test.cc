@@ -123,7 +123,7 @@ std::vector<Listed> SortedByExchange(const std::vector<Listed>& input) {
   std::vector<TopicEntry> entries(input.size());
   for (size_t i = 0; i < input.size(); ++i) {
     entries[i] = TopicEntry{};
-    std::snprintf(entries[i].name, sizeof entries[i].name, "%s", input[i].name);
+    entries[i].name = input[i].name;
     entries[i].page = input[i].page;
     entries[i].helpNumber = input[i].helpNumber;
     entries[i].next = i + 1 < input.size() ? &entries[i + 1] : nullptr;

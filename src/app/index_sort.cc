@@ -112,12 +112,16 @@ std::vector<uint32_t> GroupOrder(const uint32_t* copies, const std::vector<uint3
 // eight bytes at a time: all names by their first eight bytes taken as one
 // number, then each run of names whose eight bytes agree (and go on) by
 // the next eight, and so on. Each sort works on a compact array, and each
-// name's bytes are read once per eight of them.
+// name's bytes are read once per eight of them. A key takes twelve bytes
+// (packed: a million names take two tables of them at once); whether a name
+// equals the one in front of it is kept beside the keys, a byte each.
+#pragma pack(push, 4)
 struct ChunkKey {
   uint64_t chunk;  // eight bytes of the name from some offset, big-endian, zero after the NUL
   uint32_t index;
-  bool equal;  // once sorted: the name equals the one in front of it
 };
+#pragma pack(pop)
+static_assert(sizeof(ChunkKey) == 12, "a key in twelve bytes");
 
 uint64_t ChunkOf(const char* name, size_t offset) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(name) + offset;
@@ -171,8 +175,11 @@ void SortByChunk(ChunkKey* begin, ChunkKey* end, ChunkKey* scratch) {
   if (from != begin) std::copy(from, from + n, begin);
 }
 
+// Sorts the keys from begin to end by their names from offset on; equal[k]
+// becomes 1 for the key that ends at begin + k when its name equals the
+// one in front of it.
 void SortFrom(const TableVector<const char*>& names, ChunkKey* begin, ChunkKey* end, size_t offset,
-              ChunkKey* scratch) {
+              ChunkKey* scratch, uint8_t* equal) {
   SortByChunk(begin, end, scratch);
   for (ChunkKey* run = begin; run != end;) {
     ChunkKey* runEnd = run + 1;
@@ -183,10 +190,10 @@ void SortFrom(const TableVector<const char*>& names, ChunkKey* begin, ChunkKey* 
         for (ChunkKey* key = run; key != runEnd; ++key) {
           key->chunk = ChunkOf(names[key->index], offset + 8);
         }
-        SortFrom(names, run, runEnd, offset + 8, scratch);
+        SortFrom(names, run, runEnd, offset + 8, scratch, equal + (run - begin));
       } else {
         // The names have ended, and they are equal.
-        for (ChunkKey* key = run + 1; key != runEnd; ++key) key->equal = true;
+        for (ChunkKey* key = run + 1; key != runEnd; ++key) equal[key - begin] = 1;
       }
     }
     run = runEnd;
@@ -204,19 +211,21 @@ struct Share {
   ChunkKey* begin;
   ChunkKey* end;
   ChunkKey* scratch;
+  uint8_t* equal;
 };
 
 void ShareSort(void* share) {
   const auto* s = static_cast<const Share*>(share);
-  SortFrom(*s->names, s->begin, s->end, 0, s->scratch);
+  SortFrom(*s->names, s->begin, s->end, 0, s->scratch, s->equal);
 }
 
-ChunkKey* SortSplit(const TableVector<const char*>& names, ChunkKey* keys, ChunkKey* scratch) {
+ChunkKey* SortSplit(const TableVector<const char*>& names, ChunkKey* keys, ChunkKey* scratch,
+                    uint8_t* equal) {
   const size_t n = names.size();
   uint64_t differ = 0;
   for (size_t i = 1; i < n; ++i) differ |= keys[i].chunk ^ keys[0].chunk;
   if (!indexSortSplits || n < SPLIT_FROM || differ == 0) {
-    SortFrom(names, keys, keys + n, 0, scratch);
+    SortFrom(names, keys, keys + n, 0, scratch, equal);
     return keys;
   }
   // The byte that holds the highest bit in which two chunks differ: every
@@ -237,9 +246,9 @@ ChunkKey* SortSplit(const TableVector<const char*>& names, ChunkKey* keys, Chunk
   std::vector<size_t> next(at.begin(), at.end() - 1);
   for (size_t i = 0; i < n; ++i) scratch[next[keys[i].chunk >> shift & 0xFF]++] = keys[i];
   // The buckets now lie in scratch, and keys is theirs to sort with.
-  Share second{&names, scratch + split, scratch + n, keys + split};
+  Share second{&names, scratch + split, scratch + n, keys + split, equal + split};
   const bool beside = SideWorkStart(ShareSort, &second);
-  SortFrom(names, scratch, scratch + split, 0, keys);
+  SortFrom(names, scratch, scratch + split, 0, keys, equal);
   if (beside) {
     SideWorkWait();
   } else {
@@ -248,23 +257,24 @@ ChunkKey* SortSplit(const TableVector<const char*>& names, ChunkKey* keys, Chunk
   return scratch;
 }
 
-// The sorted order; equal[s]: the name at place s equals the one in front
-// of it. Returns whether any name does.
+// The sorted order; (*equal)[s] is 1 when the name at place s equals the
+// one in front of it. Returns whether any name does.
 bool SortedOrder(const TableVector<const char*>& names, std::vector<uint32_t>* order,
-                 std::vector<bool>* equal) {
+                 TableVector<uint8_t>* equal) {
   const auto n = static_cast<uint32_t>(names.size());
   // The large tables in huge pages: the sort's passes scatter over them.
   TableVector<ChunkKey> keys(n);
-  for (uint32_t i = 0; i < n; ++i) keys[i] = ChunkKey{ChunkOf(names[i], 0), i, false};
+  for (uint32_t i = 0; i < n; ++i) keys[i] = ChunkKey{ChunkOf(names[i], 0), i};
   TableVector<ChunkKey> scratch(n);
-  const ChunkKey* sorted = SortSplit(names, keys.data(), scratch.data());
+  equal->assign(n, 0);
+  const ChunkKey* sorted = SortSplit(names, keys.data(), scratch.data(), equal->data());
+  // The table the keys did not end in goes before the order is made.
+  TableVector<ChunkKey>().swap(sorted == keys.data() ? scratch : keys);
   order->resize(n);
-  equal->assign(n, false);
   bool any = false;
   for (uint32_t s = 0; s < n; ++s) {
     (*order)[s] = sorted[s].index;
-    (*equal)[s] = sorted[s].equal;
-    any |= sorted[s].equal;
+    any |= (*equal)[s] != 0;
   }
   return any;
 }
@@ -274,7 +284,7 @@ bool SortedOrder(const TableVector<const char*>& names, std::vector<uint32_t>* o
 std::vector<uint32_t> IndexSortOrder(const TableVector<const char*>& names) {
   const auto n = static_cast<uint32_t>(names.size());
   std::vector<uint32_t> order;
-  std::vector<bool> equal;
+  TableVector<uint8_t> equal;
   if (!SortedOrder(names, &order, &equal)) {
     return order;  // distinct names: the sorted order is the only one
   }

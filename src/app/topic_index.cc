@@ -56,6 +56,44 @@ TopicEntry* EntryNew(uint32_t* topic) {
   return entry;
 }
 
+// The names, each with its NUL, one after another in blocks of
+// NAME_BLOCK_BYTES: the first from the heap, so that a small help file takes
+// only the pages it touches, the others large blocks (huge pages: the index
+// reads them in no order). nameRoom: the bytes left in the last.
+constexpr size_t NAME_BLOCK_BYTES = size_t{2} << 20;
+constexpr size_t FIRST_NAME_BLOCK_BYTES = size_t{64} << 10;
+std::vector<char*> nameBlocks;
+size_t nameRoom = 0;
+
+// A copy of the n bytes of name and a NUL; null when no memory is left.
+const char* NameKept(const char* name, size_t n) {
+  if (nameRoom < n + 1) {
+    void* block = nameBlocks.empty() ? std::malloc(FIRST_NAME_BLOCK_BYTES)
+                                     : LargeBlockAllocate(NAME_BLOCK_BYTES);
+    if (block == nullptr) return nullptr;
+    nameBlocks.push_back(static_cast<char*>(block));
+    nameRoom = nameBlocks.size() == 1 ? FIRST_NAME_BLOCK_BYTES : NAME_BLOCK_BYTES;
+  }
+  const size_t size = nameBlocks.size() == 1 ? FIRST_NAME_BLOCK_BYTES : NAME_BLOCK_BYTES;
+  char* kept = nameBlocks.back() + (size - nameRoom);
+  std::memcpy(kept, name, n);
+  kept[n] = '\0';
+  nameRoom -= n + 1;
+  return kept;
+}
+
+void NamesFree() {
+  for (size_t i = 0; i < nameBlocks.size(); ++i) {
+    if (i == 0) {
+      std::free(nameBlocks[i]);
+    } else {
+      LargeBlockFree(nameBlocks[i], NAME_BLOCK_BYTES);
+    }
+  }
+  std::vector<char*>().swap(nameBlocks);
+  nameRoom = 0;
+}
+
 // The entry of topic number topic (from 1).
 TopicEntry* EntryOf(uint32_t topic) {
   const size_t i = topic - 1u;
@@ -220,7 +258,9 @@ void IdentifierSlotPrefetch(uint64_t hash);
 // gets how many topics have the identifier, this one included.
 uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, TopicEntry* entry,
                              uint32_t topic, uint32_t* count) {
-  if (2 * (identifierCount + 1) > slotCount) IdentifierSlotsGrow();
+  // Three quarters full at most: with a million topics the table takes
+  // 8 MiB instead of 16, and a probe still finds its slot in a line or two.
+  if (4 * (identifierCount + 1) > 3 * slotCount) IdentifierSlotsGrow();
   const size_t mask = slotCount - 1;
   const auto tag = static_cast<uint32_t>(hash >> 32);
   for (size_t i = tag & mask;; i = (i + 1) & mask) {
@@ -427,7 +467,8 @@ const TopicEntry* TopicBegin(const char* line) {
   // The page before the title is added: a title that opens a new page
   // still names the page before it.
   entry->page = printerState.pageNumber;
-  std::memcpy(entry->name, name, sizeof name);
+  entry->name = NameKept(name, nameLength);
+  if (entry->name == nullptr) FatalExit("Failed to allocate memory for index name");
   entry->helpNumber = helpNumber;
   entry->line = lineNumber;
   if (topicIndexTail == nullptr) {
@@ -513,11 +554,12 @@ void IndexPrint() {
 
   // The rows take the entries in sorted order (the list's order is the
   // topics' numbers), so each is fetched from memory some rows before it
-  // is needed.
+  // is needed, and its name, which lies elsewhere, some rows after that.
   constexpr size_t AHEAD = 16;
   const size_t n = order.size();
   for (size_t s = 0; s < n; ++s) {
-    if (s + AHEAD < n) __builtin_prefetch(EntryOf(order[s + AHEAD] + 1));
+    if (s + 2 * AHEAD < n) __builtin_prefetch(EntryOf(order[s + 2 * AHEAD] + 1));
+    if (s + AHEAD < n) __builtin_prefetch(EntryOf(order[s + AHEAD] + 1)->name);
     AddIndexRow(EntryOf(order[s] + 1));
   }
   PagePrint();
@@ -537,6 +579,7 @@ void TopicIndexFree() {
     }
   }
   std::vector<EntryBlock*>().swap(entryBlocks);
+  NamesFree();
   entries = 0;
   topicIndex = nullptr;
   topicIndexTail = nullptr;

@@ -10,15 +10,17 @@
 constexpr int TOPIC_NAME_MAX = 45;
 
 struct TopicEntry {
-  int64_t page;                   // manual page when the "*B" line was handled
-  char name[TOPIC_NAME_MAX + 1];  // NUL-terminated
-  int16_t helpNumber;
+  // NUL-terminated, at most TOPIC_NAME_MAX bytes; the index keeps the
+  // names of its entries one after another in blocks of its own.
+  const char* name;
   TopicEntry* next;  // null at the last entry
+  int64_t page;      // manual page when the "*B" line was handled
   uint64_t line;     // the help file's line of the "*B" line, for warnings
   // 1 for the first topic with its identifier, 2 for the next, and so on.
   uint32_t identifierRepeat;
   // On the first topic with an identifier: how many have it so far.
   uint32_t identifierTopics;
+  int16_t helpNumber;
 };
 
 // Head of the list; null while it is empty.
