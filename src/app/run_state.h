@@ -29,8 +29,14 @@ extern RunContext runContext;
 
 // Takes at most one waiting keystroke. Esc closes the two text streams and
 // ends the run with status 0 (the page being composed is not printed);
-// any other key is ignored. Returns at once when no key is waiting.
+// any other key is ignored. Returns at once when no key is waiting. Called
+// before each line: it looks at the terminal before the first, before each
+// line while keys are waiting, after the help file's reader went to its
+// file, and otherwise every few thousand lines (see run_state.cc).
 void PollAbort();
+// The next PollAbort looks at the terminal whatever came before: a scan
+// calls it before its first line.
+void PollAbortStart();
 
 // Ends the process with status 0, closing the help file first.
 [[noreturn]] void ExitRun();

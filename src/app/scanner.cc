@@ -318,6 +318,7 @@ void ScanHelpFile() {
   scan = ScanState{};
   runContext.helpFile.Watch('*', '^');
   runContext.lineNumber = 1;
+  PollAbortStart();
   for (;;) {
     PollAbort();
     // Most lines of a manual's text are plain: they are copied once, from

@@ -157,6 +157,7 @@ bool DosTextReader::FillWindow() {
 }
 
 bool DosTextReader::Fill() {
+  ++fills_;
   if (ended_ || fd_ < 0 || WindowCut(false)) return false;
   if (FillWindow()) return true;
   if (block_ != ownBlock_) {

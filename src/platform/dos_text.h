@@ -73,6 +73,10 @@ class DosTextReader {
   bool Failed() const { return failed_; }
   int ReadError() const { return readError_; }
 
+  // How many times the reader has gone to its file for more bytes (a
+  // read, which may have waited for them, or the next window).
+  uint64_t Fills() const { return fills_; }
+
   // True once a 0x1A has ended the input with more bytes behind it (in the
   // block read so far): the file was cut short, not merely ended.
   bool CutShort() const { return cutShort_; }
@@ -127,6 +131,7 @@ class DosTextReader {
   bool failed_ = false;
   int readError_ = 0;
   bool cutShort_ = false;
+  uint64_t fills_ = 0;
   bool holdsNul_ = false;
   bool holdsControl_ = false;
   char watchedA_ = '\n';  // none: an LF always ends the run first
