@@ -1,7 +1,6 @@
 #include "app/run_state.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -16,27 +15,15 @@ namespace {
 // from what was read before: a look is a system call, which before each
 // line made a run on a terminal twenty times as long (2.3 s against 0.1 s
 // on 100 MB). It looks before the first line, before each line while keys
-// are waiting (they are taken one a line), and after each time the reader
-// went to its file (it may have waited there, for a key's time); in
+// are waiting (they are taken one a line), and after the reader went to its
+// file (it may have waited there, for a key's time: PollAbortSoon); in
 // between, a key is found within this many lines (well under a
 // millisecond).
 constexpr unsigned LINES_BETWEEN_LOOKS = 4096;
 unsigned linesToLook = 0;
-uint64_t fillsLooked = UINT64_MAX;
 
-}  // namespace
-
-void PollAbortStart() {
-  linesToLook = 0;
-}
-
-void PollAbort() {
-  const uint64_t fills = runContext.helpFile.Fills();
-  if (linesToLook != 0 && fills == fillsLooked) {
-    --linesToLook;
-    return;
-  }
-  fillsLooked = fills;
+// The look itself, kept out of the way of the lines that skip it.
+[[gnu::noinline]] void PollAbortLook() {
   linesToLook = LINES_BETWEEN_LOOKS;
   if (!KeyWaiting()) return;
   linesToLook = 0;  // the next key, if any, with the next line
@@ -45,6 +32,20 @@ void PollAbort() {
   runContext.helpFile.Close();
   runContext.includeFile.Close();
   ExitRun();
+}
+
+}  // namespace
+
+void PollAbortSoon() {
+  linesToLook = 0;
+}
+
+[[gnu::noinline]] void PollAbort() {
+  if (linesToLook != 0) {
+    --linesToLook;
+    return;
+  }
+  PollAbortLook();
 }
 
 void ExitRun() {

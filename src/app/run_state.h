@@ -31,12 +31,13 @@ extern RunContext runContext;
 // ends the run with status 0 (the page being composed is not printed);
 // any other key is ignored. Returns at once when no key is waiting. Called
 // before each line: it looks at the terminal before the first, before each
-// line while keys are waiting, after the help file's reader went to its
-// file, and otherwise every few thousand lines (see run_state.cc).
+// line while keys are waiting, after PollAbortSoon, and otherwise every few
+// thousand lines (see run_state.cc).
 void PollAbort();
 // The next PollAbort looks at the terminal whatever came before: a scan
-// calls it before its first line.
-void PollAbortStart();
+// calls it before its first line, and after the help file's reader went to
+// its file for a line.
+void PollAbortSoon();
 
 // Ends the process with status 0, closing the help file first.
 [[noreturn]] void ExitRun();

@@ -318,7 +318,7 @@ void ScanHelpFile() {
   scan = ScanState{};
   runContext.helpFile.Watch('*', '^');
   runContext.lineNumber = 1;
-  PollAbortStart();
+  PollAbortSoon();
   for (;;) {
     PollAbort();
     // Most lines of a manual's text are plain: they are copied once, from
@@ -328,7 +328,12 @@ void ScanHelpFile() {
     if (htmlPage == nullptr && scan.lineStart && (inTopic || inPreamble) && plainLinesTaken) {
       PlainLines();
     }
+    // A line for which the reader went to its file may have waited for it:
+    // the terminal is asked for a key before the next one. (A plain line
+    // is read from the bytes at hand.)
+    const uint64_t fills = runContext.helpFile.Fills();
     size_t count = runContext.helpFile.ReadLine(runContext.line, LINE_CHARS);
+    if (runContext.helpFile.Fills() != fills) PollAbortSoon();
     // A Ctrl-Z ends a piece before its line end.
     const bool lineEnds = count != 0 && runContext.line[count - 1] == '\n';
     if (!lineEnds && runContext.helpFile.CutShort() && !scan.cutShortSaid) {
