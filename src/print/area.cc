@@ -535,7 +535,10 @@ void BodyPlainTextAdd(size_t n) {
   PlainTextAdd(n);
 }
 
-bool BodyPlainRunBegin(BodyPlainRun* run) {
+namespace {
+
+// BodyPlainRunBegin and BodyPlainRunAdd, for BodyPlainTextRepeat too.
+inline bool RunBegin(BodyPlainRun* run) {
   // Behind plain lines only: the first of a page may take the list's empty
   // current line.
   if (!BodyTakesPlainLine(RawSlotOf(AREA_BODY).anchor) || plainLineCount == 0 || BodyPageFull()) {
@@ -556,11 +559,30 @@ bool BodyPlainRunBegin(BodyPlainRun* run) {
   return true;
 }
 
-uint64_t BodyPlainRunAdd(BodyPlainRun* run, size_t n) {
+inline uint64_t RunAdd(BodyPlainRun* run, size_t n) {
   const uint64_t lost = PlainTextStore(*run, n);
   --run->textsLeft;
   run->place = PlainMargin(run->bytes + run->size, run->margin);
   return lost;
+}
+
+}  // namespace
+
+bool BodyPlainRunBegin(BodyPlainRun* run) {
+  return RunBegin(run);
+}
+
+uint64_t BodyPlainRunAdd(BodyPlainRun* run, size_t n) {
+  return RunAdd(run, n);
+}
+
+bool BodyPlainTextBehind(const char* text, size_t n) {
+  BodyPlainRun run;
+  if (n > SPAN_BYTES || !RunBegin(&run)) return false;
+  std::memcpy(n >= run.longFrom ? run.place + 2 : run.place, text, n);
+  RunAdd(&run, n);
+  RunCommit(run);
+  return true;
 }
 
 void BodyPlainRunEnd(const BodyPlainRun& run) {
