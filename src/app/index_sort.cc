@@ -200,12 +200,7 @@ void SortFrom(const TableVector<const char*>& names, ChunkKey* begin, ChunkKey* 
   }
 }
 
-// SortFrom of every key, split in two where there are many: the keys go
-// into buckets by the first byte of their chunks that not all of them
-// share, in the order they come, and the side work sorts the buckets of
-// the second half while the caller sorts the first. Sorting each bucket
-// alone sorts them all, since keys that agree in their chunk lie in one
-// bucket. Returns where the sorted keys are: keys or scratch.
+// One half of a split sort (SortSplit), for the side work.
 struct Share {
   const TableVector<const char*>* names;
   ChunkKey* begin;
@@ -219,12 +214,20 @@ void ShareSort(void* share) {
   SortFrom(*s->names, s->begin, s->end, 0, s->scratch, s->equal);
 }
 
+// SortFrom of every key, split in two where there are many: the keys go
+// into buckets by the first byte of their chunks that not all of them
+// share, in the order they come, and the side work sorts the buckets of
+// the second half while the caller sorts the first. Sorting each bucket
+// alone sorts them all, since keys that agree in their chunk lie in one
+// bucket. Returns where the sorted keys are: keys or scratch.
 ChunkKey* SortSplit(const TableVector<const char*>& names, ChunkKey* keys, ChunkKey* scratch,
                     uint8_t* equal) {
   const size_t n = names.size();
   uint64_t differ = 0;
-  for (size_t i = 1; i < n; ++i) differ |= keys[i].chunk ^ keys[0].chunk;
-  if (!indexSortSplits || n < SPLIT_FROM || differ == 0) {
+  if (indexSortSplits && n >= SPLIT_FROM) {
+    for (size_t i = 1; i < n; ++i) differ |= keys[i].chunk ^ keys[0].chunk;
+  }
+  if (differ == 0) {
     SortFrom(names, keys, keys + n, 0, scratch, equal);
     return keys;
   }

@@ -40,6 +40,8 @@ void PollAbortSoon() {
   linesToLook = 0;
 }
 
+// Out of line: inlined into the plain lines' loop, the countdown cost it
+// more than the call (the loop's values were kept in memory around it).
 [[gnu::noinline]] void PollAbort() {
   if (linesToLook != 0) {
     --linesToLook;

@@ -22,33 +22,57 @@ namespace {
 // The last entry, so that adding one does not walk the list.
 TopicEntry* topicIndexTail = nullptr;
 
+// Blocks of memory that the index fills one after another and keeps until
+// it is freed: the first, of firstSize bytes, from the heap, so that a
+// small help file takes only the pages it touches; the others, of size
+// bytes, large blocks, which take fewer page faults.
+struct IndexBlocks {
+  size_t firstSize;
+  size_t size;
+  std::vector<char*> taken;
+
+  // The next block; null when no memory is left.
+  char* Add() {
+    void* block = taken.empty() ? std::malloc(firstSize) : LargeBlockAllocate(size);
+    if (block != nullptr) taken.push_back(static_cast<char*>(block));
+    return static_cast<char*>(block);
+  }
+  void Free() {
+    for (size_t i = 0; i < taken.size(); ++i) {
+      if (i == 0) {
+        std::free(taken[i]);
+      } else {
+        LargeBlockFree(taken[i], size);
+      }
+    }
+    std::vector<char*>().swap(taken);
+  }
+};
+
 // Entries are taken from blocks of many, so that a topic costs no
-// allocation of its own; the blocks live until the index is freed. A block
-// fills a huge page. The first comes from the heap, so that a small help
-// file takes only the pages it touches; the others are large blocks, which
-// take fewer page faults.
+// allocation of its own. A block fills a huge page. entries counts the
+// entries handed out.
 constexpr size_t BLOCK_BYTES = size_t{2} << 20;
 constexpr size_t ENTRIES_PER_BLOCK = BLOCK_BYTES / sizeof(TopicEntry);
 struct EntryBlock {
   TopicEntry entries[ENTRIES_PER_BLOCK];
 };
-// The blocks in the order they were taken; entries counts the entries
-// handed out.
-std::vector<EntryBlock*> entryBlocks;
+IndexBlocks entryBlocks{sizeof(EntryBlock), sizeof(EntryBlock), {}};
 size_t entries = 0;
+
+EntryBlock* EntryBlockAt(size_t i) {
+  return reinterpret_cast<EntryBlock*>(entryBlocks.taken[i]);
+}
 
 // A zeroed entry, the topic's number (from 1) in *topic; null when no
 // memory is left.
 TopicEntry* EntryNew(uint32_t* topic) {
   if (entries == UINT32_MAX) return nullptr;  // no number left (nor memory, long before)
-  if (entries == entryBlocks.size() * ENTRIES_PER_BLOCK) {
-    void* block = entryBlocks.empty() ? std::calloc(1, sizeof(EntryBlock))
-                                      : LargeBlockAllocate(sizeof(EntryBlock));
-    if (block == nullptr) return nullptr;
-    entryBlocks.push_back(static_cast<EntryBlock*>(block));
+  if (entries == entryBlocks.taken.size() * ENTRIES_PER_BLOCK && entryBlocks.Add() == nullptr) {
+    return nullptr;
   }
   TopicEntry* entry =
-      &entryBlocks[entries / ENTRIES_PER_BLOCK]->entries[entries % ENTRIES_PER_BLOCK];
+      &EntryBlockAt(entries / ENTRIES_PER_BLOCK)->entries[entries % ENTRIES_PER_BLOCK];
   *entry = TopicEntry{};
   // The next topic's entry is on its way into the cache meanwhile.
   __builtin_prefetch(entry + 1, 1);
@@ -56,48 +80,32 @@ TopicEntry* EntryNew(uint32_t* topic) {
   return entry;
 }
 
-// The names, each with its NUL, one after another in blocks of
-// NAME_BLOCK_BYTES: the first from the heap, so that a small help file takes
-// only the pages it touches, the others large blocks (huge pages: the index
-// reads them in no order). nameRoom: the bytes left in the last.
-constexpr size_t NAME_BLOCK_BYTES = size_t{2} << 20;
-constexpr size_t FIRST_NAME_BLOCK_BYTES = size_t{64} << 10;
-std::vector<char*> nameBlocks;
+// The names, each with its NUL, one after another in blocks (huge pages:
+// the index reads them in no order); nameNext is where the next goes,
+// nameRoom the bytes left behind it in its block.
+IndexBlocks nameBlocks{size_t{64} << 10, size_t{2} << 20, {}};
+char* nameNext = nullptr;
 size_t nameRoom = 0;
 
 // A copy of the n bytes of name and a NUL; null when no memory is left.
 const char* NameKept(const char* name, size_t n) {
   if (nameRoom < n + 1) {
-    void* block = nameBlocks.empty() ? std::malloc(FIRST_NAME_BLOCK_BYTES)
-                                     : LargeBlockAllocate(NAME_BLOCK_BYTES);
-    if (block == nullptr) return nullptr;
-    nameBlocks.push_back(static_cast<char*>(block));
-    nameRoom = nameBlocks.size() == 1 ? FIRST_NAME_BLOCK_BYTES : NAME_BLOCK_BYTES;
+    nameNext = nameBlocks.Add();
+    if (nameNext == nullptr) return nullptr;
+    nameRoom = nameBlocks.taken.size() == 1 ? nameBlocks.firstSize : nameBlocks.size;
   }
-  const size_t size = nameBlocks.size() == 1 ? FIRST_NAME_BLOCK_BYTES : NAME_BLOCK_BYTES;
-  char* kept = nameBlocks.back() + (size - nameRoom);
+  char* kept = nameNext;
   std::memcpy(kept, name, n);
   kept[n] = '\0';
+  nameNext += n + 1;
   nameRoom -= n + 1;
   return kept;
-}
-
-void NamesFree() {
-  for (size_t i = 0; i < nameBlocks.size(); ++i) {
-    if (i == 0) {
-      std::free(nameBlocks[i]);
-    } else {
-      LargeBlockFree(nameBlocks[i], NAME_BLOCK_BYTES);
-    }
-  }
-  std::vector<char*>().swap(nameBlocks);
-  nameRoom = 0;
 }
 
 // The entry of topic number topic (from 1).
 TopicEntry* EntryOf(uint32_t topic) {
   const size_t i = topic - 1u;
-  return &entryBlocks[i / ENTRIES_PER_BLOCK]->entries[i % ENTRIES_PER_BLOCK];
+  return &EntryBlockAt(i / ENTRIES_PER_BLOCK)->entries[i % ENTRIES_PER_BLOCK];
 }
 
 // Why the include file's first failed write failed (0: none yet). The
@@ -571,15 +579,10 @@ void TopicIdentifier(const char* name, char* identifier) {
 }
 
 void TopicIndexFree() {
-  for (size_t i = 0; i < entryBlocks.size(); ++i) {
-    if (i == 0) {
-      std::free(entryBlocks[i]);
-    } else {
-      LargeBlockFree(entryBlocks[i], sizeof(EntryBlock));
-    }
-  }
-  std::vector<EntryBlock*>().swap(entryBlocks);
-  NamesFree();
+  entryBlocks.Free();
+  nameBlocks.Free();
+  nameNext = nullptr;
+  nameRoom = 0;
   entries = 0;
   topicIndex = nullptr;
   topicIndexTail = nullptr;

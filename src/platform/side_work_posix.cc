@@ -8,11 +8,6 @@ namespace {
 void (*sideWork)(void*) = nullptr;
 void* sideContext = nullptr;
 pthread_t side;
-// WorkerThreadEnd's: the thread ends when its work is done, waiting on
-// nothing.
-pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
-pthread_cond_t wake = PTHREAD_COND_INITIALIZER;
-bool ending = false;
 bool running = false;
 
 void* SideRun(void*) {
@@ -32,6 +27,6 @@ bool SideWorkStart(void (*work)(void*), void* context) {
 
 void SideWorkWait() {
   if (!running) return;
-  WorkerThreadEnd(side, &lock, &wake, &ending);
+  WorkerThreadJoin(side);  // the thread ends when its work is done
   running = false;
 }

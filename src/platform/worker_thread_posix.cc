@@ -81,19 +81,23 @@ int ProgramProcessors() {
   return online > 1 ? static_cast<int>(online) : 1;
 }
 
-void WorkerThreadEnd(pthread_t thread, pthread_mutex_t* lock, pthread_cond_t* wake, bool* ending) {
-  pthread_mutex_lock(lock);
-  *ending = true;
-  pthread_cond_signal(wake);
-  pthread_mutex_unlock(lock);
+void WorkerThreadJoin(pthread_t thread) {
   pthread_join(thread, nullptr);
-  *ending = false;
   for (int i = 0; i < workerCount; ++i) {
     if (pthread_equal(workers[i], thread)) {
       workers[i] = workers[--workerCount];
       break;
     }
   }
+}
+
+void WorkerThreadEnd(pthread_t thread, pthread_mutex_t* lock, pthread_cond_t* wake, bool* ending) {
+  pthread_mutex_lock(lock);
+  *ending = true;
+  pthread_cond_signal(wake);
+  pthread_mutex_unlock(lock);
+  WorkerThreadJoin(thread);
+  *ending = false;
 }
 
 void WorkerThreadsFollowMain() {

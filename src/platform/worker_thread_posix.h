@@ -16,9 +16,12 @@ bool WorkerThreadStart(pthread_t* thread, void* (*run)(void*));
 // does not say.
 int ProgramProcessors();
 
+// Waits for a worker that ends of itself.
+void WorkerThreadJoin(pthread_t thread);
+
 // Ends a worker that waits on wake, under lock, until *ending is true: sets
-// it, wakes the worker, and waits for it to end; *ending is false again
-// then.
+// it, wakes the worker, and waits for it to end (WorkerThreadJoin); *ending
+// is false again then.
 void WorkerThreadEnd(pthread_t thread, pthread_mutex_t* lock, pthread_cond_t* wake, bool* ending);
 
 // For the main thread, each time it hands a worker work: when it has moved

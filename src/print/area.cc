@@ -537,7 +537,7 @@ void BodyPlainTextAdd(size_t n) {
 
 namespace {
 
-// BodyPlainRunBegin and BodyPlainRunAdd, for BodyPlainTextRepeat too.
+// BodyPlainRunBegin and BodyPlainRunAdd, for BodyPlainTextBehind too.
 inline bool RunBegin(BodyPlainRun* run) {
   // Behind plain lines only: the first of a page may take the list's empty
   // current line.
