@@ -406,10 +406,10 @@ void AddTitle(const char* name, size_t nameLength, const char* number, size_t nu
   });
 }
 
-// An index row: the name, its page from column 40, its help number from
-// column 50 (the blanks only where the text is shorter); then its line end.
-void AddIndexRow(const TopicEntry* entry) {
-  char text[ROW_TEXT_SIZE];
+// An index row's text: the name, its page from column 40, its help number
+// from column 50 (the blanks only where the text is shorter). Returns its
+// length; text has room for ROW_TEXT_SIZE bytes, and no NUL goes behind it.
+size_t IndexRowText(const TopicEntry* entry, char* text) {
   size_t n = std::strlen(entry->name);
   std::memcpy(text, entry->name, n);
   const auto padTo = [&](size_t column) {
@@ -422,6 +422,13 @@ void AddIndexRow(const TopicEntry* entry) {
   n += FormatNumberFieldLength(entry->page, NUMBER_FIELD, ' ', text + n);
   padTo(INDEX_HELP_COLUMN);
   n += FormatNumberFieldLength(entry->helpNumber, NUMBER_FIELD, ' ', text + n);
+  return n;
+}
+
+// An index row, then its line end.
+void AddIndexRow(const TopicEntry* entry) {
+  char text[ROW_TEXT_SIZE];
+  const size_t n = IndexRowText(entry, text);
   text[n] = '\0';
   AddRow(text, n, true, [&] {
     AreaAddText(AREA_BODY, entry->name);
@@ -431,6 +438,10 @@ void AddIndexRow(const TopicEntry* entry) {
     AddNumberField(entry->helpNumber);
   });
 }
+
+// A row with its LF goes where a run puts a text (it is shorter than a
+// span).
+static_assert(ROW_TEXT_SIZE + 1 <= SPAN_BYTES, "an index row fits a span");
 
 void AddIndexHeader() {
   const std::string rule =
@@ -565,10 +576,29 @@ void IndexPrint() {
   // is needed, and its name, which lies elsewhere, some rows after that.
   constexpr size_t AHEAD = 16;
   const size_t n = order.size();
-  for (size_t s = 0; s < n; ++s) {
+  const auto RowEntry = [&](size_t s) {
     if (s + 2 * AHEAD < n) __builtin_prefetch(EntryOf(order[s + 2 * AHEAD] + 1));
     if (s + AHEAD < n) __builtin_prefetch(EntryOf(order[s + AHEAD] + 1)->name);
-    AddIndexRow(EntryOf(order[s] + 1));
+    return EntryOf(order[s] + 1);
+  };
+  // Behind plain lines, the rows that go in as one plain line each (as
+  // AddRow adds them) go in as a run: each put together in its place.
+  for (size_t s = 0; s < n;) {
+    BodyPlainRun run;
+    if (BodyPlainRunBegin(&run)) {
+      bool plain = true;
+      do {
+        const size_t length = IndexRowText(RowEntry(s), run.place);
+        plain = BodyTakesEndedText(run.place, length);
+        if (!plain) break;
+        run.place[length] = '\n';
+        BodyPlainRunAdd(&run, length + 1);
+      } while (++s < n && BodyPlainRunTakes(run));
+      BodyPlainRunEnd(run);
+      if (plain) continue;
+    }
+    AddIndexRow(RowEntry(s));
+    ++s;
   }
   PagePrint();
 }

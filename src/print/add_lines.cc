@@ -79,17 +79,19 @@ void BodyNewLines(int16_t count) {
   }
 }
 
-bool BodyAddEndedText(const char* text, size_t n) {
+bool BodyTakesEndedText(const char* text, size_t n) {
   const PrinterState& s = printerState;
+  return n != 0 && n + 1 < static_cast<uint16_t>(s.lineWidth) &&
+         static_cast<uint16_t>(s.bodyCapacity) > 1 &&
+         FindControlByte(reinterpret_cast<const unsigned char*>(text), n) == n;
+}
+
+bool BodyAddEndedText(const char* text, size_t n) {
   // Appended behind an empty current line, the text and then the line feed
   // both stay on that line (n + 1 is below the line width), and the line
   // feed's room check prints no page: the text added no line, or the only
   // one of a body that holds more.
-  if (n == 0 || n + 1 >= static_cast<uint16_t>(s.lineWidth) ||
-      static_cast<uint16_t>(s.bodyCapacity) <= 1 || BodyColumn() != 0 ||
-      FindControlByte(reinterpret_cast<const unsigned char*>(text), n) != n) {
-    return false;
-  }
+  if (!BodyTakesEndedText(text, n) || BodyColumn() != 0) return false;
   // The text and its line feed, put in place where the body takes it. Where
   // it takes no plain line (a negative margin), the caller's own way adds
   // the same line; its room is made already.

@@ -29,5 +29,9 @@ void BodyNewLines(int16_t count);
 // the text holds no control code and fits the line with its line feed.
 // Returns false, adding nothing, otherwise.
 bool BodyAddEndedText(const char* text, size_t n);
+// Whether BodyAddEndedText takes the text where the body's current line is
+// empty (as it is behind plain lines): then the text and an LF behind it are
+// a plain line of n + 1 bytes.
+bool BodyTakesEndedText(const char* text, size_t n);
 uint16_t BodyColumn();
 void BodyTabTo(uint16_t column);
