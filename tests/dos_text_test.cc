@@ -471,6 +471,27 @@ TEST_F(DosTextTest, WritingEndsEveryLineInCrLf) {
   EXPECT_EQ(ReadFileBytes(dir_ + "/f"), "#define H_\r\n 12\r\na\rbcd\r\n" + longLine + "\r\n");
 }
 
+// The writer gathers a file's bytes in a buffer of its own: lines that
+// fill it many times over, one longer than the whole buffer among them,
+// and the two ways of writing taking turns, still come out in order.
+TEST_F(DosTextTest, ManyLinesComeOutInTheirOrder) {
+  DosTextWriter writer;
+  ASSERT_TRUE(writer.Create(dir_ + "/f"));
+  std::string expected;
+  for (size_t i = 0; i < 3000; ++i) {
+    const std::string text(i == 1500 ? 70000 : i % 301, static_cast<char>('a' + i % 26));
+    if (i % 3 == 0) {
+      const std::string line = text + "\n";
+      ASSERT_TRUE(writer.Write(line.data(), line.size()));
+    } else {
+      ASSERT_TRUE(writer.WriteLine(text.data(), text.size()));
+    }
+    expected += text + "\r\n";
+  }
+  EXPECT_TRUE(writer.Close());
+  EXPECT_EQ(ReadFileBytes(dir_ + "/f"), expected);
+}
+
 TEST_F(DosTextTest, WriteFailureIsReportedAtClose) {
   DosTextWriter writer;
   if (!FullDeviceAvailable()) GTEST_SKIP() << "no /dev/full here";

@@ -263,24 +263,63 @@ size_t DosTextReader::ReadLine(char* buffer, size_t maxChars) {
 
 DosTextWriter::~DosTextWriter() {
   CreatedFileDetach(&file_);
-  if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr) {
+    Flush();
+    std::fclose(file_);
+  }
   std::free(buffer_);
 }
 
 bool DosTextWriter::Create(const std::string& name) {
-  if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr) {
+    Flush();
+    std::fclose(file_);
+  }
   bool created;
   file_ = FileCreate(name, &created);
   failed_ = false;
   if (file_ == nullptr) return false;
   if (created) {
     CreatedFileRecord(name.c_str(), &file_);
-    // A file of our own goes to the system in large blocks; a device or a
-    // pipe keeps the stream's own buffering. Without a buffer of its own
-    // the stream would take one of the file system's block size.
+    // A file of our own goes to the system in large blocks, gathered in
+    // this writer's buffer, which hands them to the stream unbuffered; a
+    // device or a pipe keeps the stream's own buffering. Without a buffer
+    // of ours the stream would take one of the file system's block size.
     if (buffer_ == nullptr) buffer_ = static_cast<char*>(std::malloc(WRITER_BUFFER_SIZE));
-    if (buffer_ != nullptr) std::setvbuf(file_, buffer_, _IOFBF, WRITER_BUFFER_SIZE);
+    if (buffer_ != nullptr && std::setvbuf(file_, nullptr, _IONBF, 0) != 0) {
+      std::free(buffer_);
+      buffer_ = nullptr;
+    }
+  } else {
+    std::free(buffer_);
+    buffer_ = nullptr;
   }
+  pending_ = 0;
+  return true;
+}
+
+bool DosTextWriter::Flush() {
+  const size_t n = pending_;
+  pending_ = 0;
+  if (n == 0 || std::fwrite(buffer_, 1, n, file_) == n) return true;
+  failed_ = true;
+  return false;
+}
+
+bool DosTextWriter::Put(const char* bytes, size_t n) {
+  if (buffer_ == nullptr) {
+    if (std::fwrite(bytes, 1, n, file_) == n) return true;
+    failed_ = true;
+    return false;
+  }
+  if (WRITER_BUFFER_SIZE - pending_ < n && !Flush()) return false;
+  if (n > WRITER_BUFFER_SIZE) {
+    if (std::fwrite(bytes, 1, n, file_) == n) return true;
+    failed_ = true;
+    return false;
+  }
+  std::memcpy(buffer_ + pending_, bytes, n);
+  pending_ += n;
   return true;
 }
 
@@ -293,34 +332,27 @@ bool DosTextWriter::Write(const char* text, size_t length) {
         static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(end - text)));
     const char* stop = lf != nullptr ? lf : end;
     const auto run = static_cast<size_t>(stop - text);
-    if (run != 0 && std::fwrite(text, 1, run, file_) != run) written = false;
+    if (run != 0 && !Put(text, run)) written = false;
     if (lf == nullptr) break;
-    if (std::fwrite("\r\n", 1, 2, file_) != 2) written = false;
+    if (!Put("\r\n", 2)) written = false;
     text = lf + 1;
   }
-  if (!written) failed_ = true;
   return written;
 }
 
 bool DosTextWriter::WriteLine(const char* text, size_t n) {
   if (file_ == nullptr) return true;
-  char line[256];
-  if (n + 2 > sizeof line) {
-    const bool textWritten = Write(text, n);
-    return Write("\n", 1) && textWritten;
+  // Most lines go straight behind the pending bytes.
+  if (buffer_ != nullptr && n + 2 <= WRITER_BUFFER_SIZE - pending_) {
+    char* to = buffer_ + pending_;
+    std::memcpy(to, text, n);
+    to[n] = '\r';
+    to[n + 1] = '\n';
+    pending_ += n + 2;
+    return true;
   }
-  std::memcpy(line, text, n);
-  line[n] = '\r';
-  line[n + 1] = '\n';
-  // The stream is this writer's alone: it needs no lock.
-#if defined(__GLIBC__)
-  const size_t written = fwrite_unlocked(line, 1, n + 2, file_);
-#else
-  const size_t written = std::fwrite(line, 1, n + 2, file_);
-#endif
-  if (written == n + 2) return true;
-  failed_ = true;
-  return false;
+  const bool textWritten = Put(text, n);
+  return Put("\r\n", 2) && textWritten;
 }
 
 bool DosTextWriter::Write(const char* text) {
@@ -335,6 +367,10 @@ bool DosTextWriter::Close() {
   if (file_ == nullptr) return !failed_;
   bool ok = !Failed();
   int error = errno;
+  if (!Flush() && ok) {
+    ok = false;
+    error = errno;
+  }
   if (std::fflush(file_) != 0 && ok) {
     ok = false;
     error = errno;

@@ -169,7 +169,16 @@ class DosTextWriter {
   bool Close();
 
  private:
+  // Hands the pending bytes to the stream; false when that fails.
+  bool Flush();
+  // Writes n bytes as they are: behind the pending ones where this writer
+  // has a buffer, else to the stream. False when a write fails.
+  bool Put(const char* bytes, size_t n);
+
   std::FILE* file_ = nullptr;
-  char* buffer_ = nullptr;  // the stream's buffer, when it has one of ours
+  // For a file the writer made: the bytes gathered (pending_ of them) for
+  // the stream, which has no buffer of its own then.
+  char* buffer_ = nullptr;
+  size_t pending_ = 0;
   bool failed_ = false;
 };
