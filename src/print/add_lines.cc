@@ -67,15 +67,13 @@ void AreaAddLineCentred(int area, const char* text) {
 
 void BodyNewLines(int16_t count) {
   for (int16_t i = 0; i < count; ++i) {
-    const uint64_t cutBefore = printerState.textBytesCut;
-    // Behind plain lines, the line goes in as a run of one.
-    if (!BodyPlainTextBehind(BLANK_LINE_TEXT, sizeof BLANK_LINE_TEXT - 1)) {
+    // Behind plain lines, as many as the page takes go in at once.
+    const size_t added = BodyBlankLines(static_cast<size_t>(count - i));
+    if (added != 0) {
+      i = static_cast<int16_t>(i + added - 1);
+    } else {
       BodyAddPlainLine(BLANK_LINE_TEXT, sizeof BLANK_LINE_TEXT - 1);
     }
-    // The lines after it, where the body takes them as the same line again.
-    i = static_cast<int16_t>(i + BodyPlainLineRepeat(static_cast<size_t>(count - 1 - i),
-                                                     sizeof BLANK_LINE_TEXT - 1,
-                                                     printerState.textBytesCut - cutBefore));
   }
 }
 

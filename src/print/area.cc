@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/byte_scan.h"
@@ -56,10 +57,6 @@ PlainLine* PlainRecords(size_t count) {
         static_cast<PlainLine*>(PrinterRealloc(plainLines, plainLineRoom * sizeof(PlainLine)));
   }
   return plainLines + plainLineCount;
-}
-void PlainRecord(const PlainLine& line) {
-  *PlainRecords(1) = line;
-  ++plainLineCount;
 }
 // The written bytes: plainSize of them in a block of plainCapacity.
 char* plainBytes = nullptr;
@@ -537,7 +534,7 @@ void BodyPlainTextAdd(size_t n) {
 
 namespace {
 
-// BodyPlainRunBegin and BodyPlainRunAdd, for BodyPlainTextBehind too.
+// BodyPlainRunBegin and BodyPlainRunAdd.
 inline bool RunBegin(BodyPlainRun* run) {
   // Behind plain lines only: the first of a page may take the list's empty
   // current line.
@@ -576,40 +573,89 @@ uint64_t BodyPlainRunAdd(BodyPlainRun* run, size_t n) {
   return RunAdd(run, n);
 }
 
-bool BodyPlainTextBehind(const char* text, size_t n) {
-  BodyPlainRun run;
-  if (n > SPAN_BYTES || !RunBegin(&run)) return false;
-  std::memcpy(n >= run.longFrom ? run.place + 2 : run.place, text, n);
-  RunAdd(&run, n);
-  RunCommit(run);
-  return true;
-}
-
 void BodyPlainRunEnd(const BodyPlainRun& run) {
   RunCommit(run);
 }
 
-size_t BodyPlainLineRepeat(size_t count, size_t n, uint64_t cut) {
+namespace {
+
+// What a blank line becomes behind plain lines, for the line width and
+// margin it was made for: the bytes and the record a run of one stores for
+// BLANK_LINE_TEXT, and the bytes it loses. Made once a layout, by the run's
+// own store.
+struct BlankLine {
+  bool made = false;
+  uint16_t width = 0;
+  uint16_t margin = 0;
+  std::string bytes;  // size of them, and more up to 32
+  size_t size = 0;
+  PlainLine record{};
+  int lines = 0;
+  uint64_t lost = 0;
+};
+BlankLine blankLine;
+
+const BlankLine& BlankLineHere() {
+  BlankLine& blank = blankLine;
+  const uint16_t width = LineWidth();
+  const auto margin = static_cast<uint16_t>(printerState.leftMargin);
+  if (blank.made && blank.width == width && blank.margin == margin) return blank;
+  // A run on a block of the blank line's own, as RunBegin makes it.
+  blank.bytes.assign(PlainRoomSize(margin, SPAN_BYTES), ' ');
+  PlainLine records[2];
+  BodyPlainRun run = RunHere(width);
+  run.bytes = blank.bytes.data();
+  run.size = 0;
+  run.records = records;
+  run.count = 0;
+  char* place = PlainMargin(run.bytes, margin);
+  std::memcpy(sizeof BLANK_LINE_TEXT - 1 >= run.longFrom ? place + 2 : place, BLANK_LINE_TEXT,
+              sizeof BLANK_LINE_TEXT - 1);
+  blank.lost = PlainTextStore(run, sizeof BLANK_LINE_TEXT - 1);
+  // The 32 bytes taken at once (BodyBlankLines) are all there.
+  blank.bytes.resize(run.size < 32 ? 32 : run.size);
+  blank.size = run.size;
+  blank.record = records[run.count - 1];
+  blank.lines = run.lines;
+  blank.width = width;
+  blank.margin = margin;
+  blank.made = true;
+  return blank;
+}
+
+}  // namespace
+
+size_t BodyBlankLines(size_t count) {
   PrinterState& s = printerState;
-  // Behind plain lines the text takes the same branch every time, and a
-  // text shorter than the line goes in without an empty line in front.
-  if (count == 0 || plainLineCount == 0 || n >= LineWidth()) return 0;
-  const auto capacity = static_cast<uint16_t>(s.bodyCapacity);
-  const auto lines = static_cast<uint16_t>(s.bodyCount);
-  if (lines >= capacity) return 0;
-  // AreaMakeRoom prints the page once the count reaches the capacity.
-  const size_t times = count < static_cast<size_t>(capacity - lines) ? count : capacity - lines;
-  const PlainLine last = plainLines[plainLineCount - 1];
-  const size_t size = last.written + 2u;
-  char* out = PlainRoom(times * size);
+  if (count == 0 || !BodyTakesPlainLine(RawSlotOf(AREA_BODY).anchor) || plainLineCount == 0 ||
+      BodyPageFull()) {
+    return 0;
+  }
+  const BlankLine& blank = BlankLineHere();
+  // A line too narrow for the line feed gets an empty line in front of it:
+  // two lines, which the run's own way adds.
+  if (blank.lines != 1) return 0;
+  // Compared unsigned, as BodyPageFull compares them.
+  const size_t pageRoom =
+      static_cast<uint16_t>(s.bodyCapacity) - static_cast<uint16_t>(s.bodyCount);
+  const size_t times = count < pageRoom ? count : pageRoom;
+  const size_t size = blank.size;
+  // The bytes of a line with a margin of up to 30 go in as 32 at once.
+  char* out = PlainRoom(times * size + 32);
+  PlainLine* records = PlainRecords(times);
+  const char* bytes = blank.bytes.data();
   for (size_t i = 0; i < times; ++i) {
-    std::memcpy(out + i * size, plainBytes + last.at, size);
-    PlainLine line = last;
-    line.at = static_cast<uint32_t>(plainSize + i * size);
-    PlainRecord(line);
+    if (size <= 32) {
+      std::memcpy(out + i * size, bytes, 32);
+    } else {
+      std::memcpy(out + i * size, bytes, size);
+    }
+    records[i] = blank.record;
+    records[i].at = static_cast<uint32_t>(plainSize + i * size);
   }
   plainSize += times * size;
-  s.textBytesCut += times * cut;
+  plainLineCount += times;
+  s.textBytesCut += times * blank.lost;
   s.bodyCount = static_cast<int16_t>(s.bodyCount + times);
   return times;
 }

@@ -133,16 +133,11 @@ inline bool BodyPlainRunTakes(const BodyPlainRun& run) {
 // how many of them the cut at the line width dropped, the LF among them.
 uint64_t BodyPlainRunAdd(BodyPlainRun* run, size_t n);
 void BodyPlainRunEnd(const BodyPlainRun& run);
-// A plain text of n bytes (none below 0x20 but a final LF) added behind
-// the body's plain lines as a run of one adds it; false, and nothing
-// added, where the body takes no run (or the text is longer than a span).
-bool BodyPlainTextBehind(const char* text, size_t n);
-// The body's last line, a plain line of a text of n bytes whose addition
-// added cut to printerState.textBytesCut, added again up to count times:
-// while the body has room for it without printing its page, and where
-// AreaAppendPlainLine of the same text would add the same line. Returns how
-// many times it was added.
-size_t BodyPlainLineRepeat(size_t count, size_t n, uint64_t cut);
+// Up to count blank lines (BLANK_LINE_TEXT) added behind the body's plain
+// lines, as runs of one would add them, while the body has room for them
+// without printing its page. Returns how many were added: 0 where the body
+// takes no run.
+size_t BodyBlankLines(size_t count);
 
 // For page printing, which writes the body's lines without making its plain
 // lines lines of its list: the list's first line (of the header and the
