@@ -412,9 +412,14 @@ void AddTitle(const char* name, size_t nameLength, const char* number, size_t nu
 size_t IndexRowText(const TopicEntry* entry, char* text) {
   size_t n = std::strlen(entry->name);
   std::memcpy(text, entry->name, n);
+  // The blanks up to a column go in as 40 at once: no column is more than
+  // 40 columns behind the end of a name, and the text has room for them.
+  static_assert(INDEX_HELP_COLUMN - INDEX_PAGE_COLUMN <= 40 && INDEX_PAGE_COLUMN <= 40 &&
+                    INDEX_HELP_COLUMN + 40 <= ROW_TEXT_SIZE,
+                "the blanks fit");
   const auto padTo = [&](size_t column) {
     if (n < column) {
-      std::memset(text + n, ' ', column - n);
+      std::memcpy(text + n, "                                        ", 40);
       n = column;
     }
   };
