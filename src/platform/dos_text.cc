@@ -286,11 +286,8 @@ bool DosTextWriter::Create(const std::string& name) {
     // device or a pipe keeps the stream's own buffering. Without a buffer
     // of ours the stream would take one of the file system's block size.
     if (buffer_ == nullptr) buffer_ = static_cast<char*>(std::malloc(WRITER_BUFFER_SIZE));
-    if (buffer_ != nullptr && std::setvbuf(file_, nullptr, _IONBF, 0) != 0) {
-      std::free(buffer_);
-      buffer_ = nullptr;
-    }
-  } else {
+  }
+  if (!created || buffer_ == nullptr || std::setvbuf(file_, nullptr, _IONBF, 0) != 0) {
     std::free(buffer_);
     buffer_ = nullptr;
   }
@@ -298,26 +295,22 @@ bool DosTextWriter::Create(const std::string& name) {
   return true;
 }
 
-bool DosTextWriter::Flush() {
-  const size_t n = pending_;
-  pending_ = 0;
-  if (n == 0 || std::fwrite(buffer_, 1, n, file_) == n) return true;
+bool DosTextWriter::StreamWrite(const char* bytes, size_t n) {
+  if (std::fwrite(bytes, 1, n, file_) == n) return true;
   failed_ = true;
   return false;
 }
 
+bool DosTextWriter::Flush() {
+  const size_t n = pending_;
+  pending_ = 0;
+  return n == 0 || StreamWrite(buffer_, n);
+}
+
 bool DosTextWriter::Put(const char* bytes, size_t n) {
-  if (buffer_ == nullptr) {
-    if (std::fwrite(bytes, 1, n, file_) == n) return true;
-    failed_ = true;
-    return false;
-  }
+  if (buffer_ == nullptr) return StreamWrite(bytes, n);
   if (WRITER_BUFFER_SIZE - pending_ < n && !Flush()) return false;
-  if (n > WRITER_BUFFER_SIZE) {
-    if (std::fwrite(bytes, 1, n, file_) == n) return true;
-    failed_ = true;
-    return false;
-  }
+  if (n > WRITER_BUFFER_SIZE) return StreamWrite(bytes, n);
   std::memcpy(buffer_ + pending_, bytes, n);
   pending_ += n;
   return true;

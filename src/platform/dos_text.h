@@ -169,6 +169,9 @@ class DosTextWriter {
   bool Close();
 
  private:
+  // Writes n bytes to the stream; false, and the writer failed, when that
+  // fails.
+  bool StreamWrite(const char* bytes, size_t n);
   // Hands the pending bytes to the stream; false when that fails.
   bool Flush();
   // Writes n bytes as they are: behind the pending ones where this writer

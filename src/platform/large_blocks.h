@@ -9,9 +9,9 @@
 // Large blocks of memory for tables that grow with the help file: zeroed,
 // and on Linux taken from the system in huge pages where it has them, so
 // that filling a block costs a handful of page faults instead of one for
-// every 4 KiB (the part of a block behind its last whole huge page in
-// small pages, which take memory only where they are touched). One implementation per system
-// (large_blocks_posix.cc, large_blocks_win.cc).
+// every 4 KiB (the part of a block behind its last whole huge page in small
+// pages, which take memory only where they are touched). One
+// implementation per system (large_blocks_posix.cc, large_blocks_win.cc).
 
 // A zeroed block of size bytes; null when no memory is left.
 void* LargeBlockAllocate(size_t size);

@@ -66,14 +66,14 @@ void AreaAddLineCentred(int area, const char* text) {
 }
 
 void BodyNewLines(int16_t count) {
-  for (int16_t i = 0; i < count; ++i) {
+  for (int16_t left = count; left > 0;) {
     // Behind plain lines, as many as the page takes go in at once.
-    const size_t added = BodyBlankLines(static_cast<size_t>(count - i));
-    if (added != 0) {
-      i = static_cast<int16_t>(i + added - 1);
-    } else {
+    size_t added = BodyBlankLines(static_cast<size_t>(left));
+    if (added == 0) {
       BodyAddPlainLine(BLANK_LINE_TEXT, sizeof BLANK_LINE_TEXT - 1);
+      added = 1;
     }
+    left = static_cast<int16_t>(left - added);
   }
 }
 

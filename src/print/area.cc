@@ -534,24 +534,38 @@ void BodyPlainTextAdd(size_t n) {
 
 namespace {
 
-// BodyPlainRunBegin and BodyPlainRunAdd.
-inline bool RunBegin(BodyPlainRun* run) {
-  // Behind plain lines only: the first of a page may take the list's empty
-  // current line.
-  if (!BodyTakesPlainLine(RawSlotOf(AREA_BODY).anchor) || plainLineCount == 0 || BodyPageFull()) {
-    return false;
-  }
+// True when lines go in behind the body's plain lines (as a run) without
+// printing its page: the first of a page may take the list's empty current
+// line instead.
+inline bool BodyTakesRun() {
+  return BodyTakesPlainLine(RawSlotOf(AREA_BODY).anchor) && plainLineCount != 0 && !BodyPageFull();
+}
+
+// Lines the page takes before it is full; compared unsigned, as
+// BodyPageFull compares them.
+inline size_t BodyPageRoom() {
   const PrinterState& s = printerState;
-  // Compared unsigned, as BodyPageFull compares them.
-  const int pageRoom = static_cast<uint16_t>(s.bodyCapacity) - static_cast<uint16_t>(s.bodyCount);
-  const size_t texts = static_cast<size_t>(pageRoom) < RUN_TEXTS ? pageRoom : RUN_TEXTS;
-  const auto margin = static_cast<uint16_t>(s.leftMargin);
+  return static_cast<uint16_t>(s.bodyCapacity) - static_cast<uint16_t>(s.bodyCount);
+}
+
+}  // namespace
+
+namespace {
+
+// The bodies of BodyPlainRunBegin and BodyPlainRunAdd, inline: called
+// through them, the scanner's plain loop is compiled to about a fifteenth
+// fewer instructions than with the two functions written out.
+inline bool RunBegin(BodyPlainRun* run) {
+  if (!BodyTakesRun()) return false;
+  const size_t pageRoom = BodyPageRoom();
+  const size_t texts = pageRoom < RUN_TEXTS ? pageRoom : RUN_TEXTS;
+  const auto margin = static_cast<uint16_t>(printerState.leftMargin);
   // One text's room more, for the blanks put in place behind the last.
   PlainRoom((texts + 1) * PlainRoomSize(margin, SPAN_BYTES));
   PlainRecords(2 * texts);
   *run = RunHere(LineWidth());
   run->textsLeft = texts;
-  run->pageRoom = pageRoom;
+  run->pageRoom = static_cast<int>(pageRoom);
   run->place = PlainMargin(run->bytes + run->size, margin);
   return true;
 }
@@ -600,8 +614,8 @@ const BlankLine& BlankLineHere() {
   const uint16_t width = LineWidth();
   const auto margin = static_cast<uint16_t>(printerState.leftMargin);
   if (blank.made && blank.width == width && blank.margin == margin) return blank;
-  // A run on a block of the blank line's own, as RunBegin makes it.
-  blank.bytes.assign(PlainRoomSize(margin, SPAN_BYTES), ' ');
+  // A run on a block of the blank line's own, as BodyPlainRunBegin makes it.
+  blank.bytes.assign(PlainRoomSize(margin, sizeof BLANK_LINE_TEXT - 1), ' ');
   PlainLine records[2];
   BodyPlainRun run = RunHere(width);
   run.bytes = blank.bytes.data();
@@ -627,17 +641,12 @@ const BlankLine& BlankLineHere() {
 
 size_t BodyBlankLines(size_t count) {
   PrinterState& s = printerState;
-  if (count == 0 || !BodyTakesPlainLine(RawSlotOf(AREA_BODY).anchor) || plainLineCount == 0 ||
-      BodyPageFull()) {
-    return 0;
-  }
+  if (count == 0 || !BodyTakesRun()) return 0;
   const BlankLine& blank = BlankLineHere();
   // A line too narrow for the line feed gets an empty line in front of it:
   // two lines, which the run's own way adds.
   if (blank.lines != 1) return 0;
-  // Compared unsigned, as BodyPageFull compares them.
-  const size_t pageRoom =
-      static_cast<uint16_t>(s.bodyCapacity) - static_cast<uint16_t>(s.bodyCount);
+  const size_t pageRoom = BodyPageRoom();
   const size_t times = count < pageRoom ? count : pageRoom;
   const size_t size = blank.size;
   // The bytes of a line with a margin of up to 30 go in as 32 at once.
