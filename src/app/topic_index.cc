@@ -386,10 +386,11 @@ void AddRow(const char* text, size_t n, bool atLineStart, const Pieces& addPiece
   BodyNewLines(1);
 }
 
-// The title: the name, two blanks and the help number's field (number,
-// numberLength characters) in parentheses; then its line end.
-void AddTitle(const char* name, size_t nameLength, const char* number, size_t numberLength) {
-  char text[ROW_TEXT_SIZE];
+// A title's text: the name, two blanks and the help number's field
+// (number, numberLength characters) in parentheses. Returns its length; no
+// NUL goes behind it.
+size_t TitleText(const char* name, size_t nameLength, const char* number, size_t numberLength,
+                 char* text) {
   std::memcpy(text, name, nameLength);
   char* p = text + nameLength;
   std::memcpy(p, "  (", 3);
@@ -397,8 +398,28 @@ void AddTitle(const char* name, size_t nameLength, const char* number, size_t nu
   std::memcpy(p, number, numberLength);
   p += numberLength;
   *p++ = ')';
-  *p = '\0';
-  AddRow(text, static_cast<size_t>(p - text), false, [&] {
+  return static_cast<size_t>(p - text);
+}
+
+// A title, then its line end.
+void AddTitle(const char* name, size_t nameLength, const char* number, size_t numberLength) {
+  // Behind plain lines, a title that goes in as one plain line is put
+  // together in its place there, as an index row is.
+  BodyPlainRun run;
+  if (BodyPlainRunBegin(&run)) {
+    const size_t length = TitleText(name, nameLength, number, numberLength, run.place);
+    const bool plain = BodyTakesEndedText(run.place, length);
+    if (plain) {
+      run.place[length] = '\n';
+      BodyPlainRunAdd(&run, length + 1);
+    }
+    BodyPlainRunEnd(run);
+    if (plain) return;
+  }
+  char text[ROW_TEXT_SIZE];
+  const size_t n = TitleText(name, nameLength, number, numberLength, text);
+  text[n] = '\0';
+  AddRow(text, n, false, [&] {
     AreaAddText(AREA_BODY, name);
     AreaAddText(AREA_BODY, "  (");
     AreaAddText(AREA_BODY, number);
@@ -459,41 +480,38 @@ void AddIndexHeader() {
   AreaAddLine(AREA_HEADER, rule.c_str());
 }
 
-}  // namespace
-
-const TopicEntry* TopicBegin(const char* line) {
-  const uint64_t lineNumber = runContext.lineNumber;
-  const size_t length = std::strlen(line);
-  const char* comma = static_cast<const char*>(std::memchr(line, ',', length));
-  if (length < 4 || comma == nullptr) {
-    Warn(lineNumber, WARN_NO_TOPIC, [&] {
-      return std::string("\"*B\" line names no topic (") +
-             (length < 4 ? "it is shorter than 4 characters" : "it has no comma") +
-             "): the line is not printed, and no title, index entry or identifier is made";
-    });
-    return nullptr;
-  }
-
-  int16_t helpNumber = HelpNumberOf(line, lineNumber);
+// What a topic's "*B" line gives the index and the include file.
+struct TopicRecord {
+  uint64_t line;  // the help file's line
+  int64_t page;   // the manual's page before the title
+  int16_t helpNumber;
+  size_t nameLength;
+  size_t numberLength;
   char name[TOPIC_NAME_MAX + 1];
-  const size_t nameLength = NameOf(comma, line + length, name, lineNumber);
+  char number[NUMBER_TEXT_SIZE];  // the help number's field
+};
+
+// Adds the topic to the index, writes its identifier line to the include
+// file (in an --html run, none) and checks its identifier and help number
+// against the topics before it. Returns its entry.
+TopicEntry* TopicIndexAdd(const TopicRecord& record) {
+  const uint64_t lineNumber = record.line;
+  const char* name = record.name;
   // As long as the name: each byte gives one.
   char identifier[TOPIC_NAME_MAX + 1];
   uint64_t hash;
   const bool identifierChanged = IdentifierOf(name, identifier, &hash);
   // The table's slot for the identifier is fetched from memory while the
-  // title is added.
+  // entry is filled and the identifier line written.
   IdentifierSlotPrefetch(hash);
 
   uint32_t topic;
   TopicEntry* entry = EntryNew(&topic);
   if (entry == nullptr) FatalExit("Failed to allocate memory for index name");
-  // The page before the title is added: a title that opens a new page
-  // still names the page before it.
-  entry->page = printerState.pageNumber;
-  entry->name = NameKept(name, nameLength);
+  entry->page = record.page;
+  entry->name = NameKept(name, record.nameLength);
   if (entry->name == nullptr) FatalExit("Failed to allocate memory for index name");
-  entry->helpNumber = helpNumber;
+  entry->helpNumber = record.helpNumber;
   entry->line = lineNumber;
   if (topicIndexTail == nullptr) {
     topicIndex = entry;
@@ -501,17 +519,6 @@ const TopicEntry* TopicBegin(const char* line) {
     topicIndexTail->next = entry;
   }
   topicIndexTail = entry;
-
-  // The help number's field, for the title and the identifier line.
-  char number[NUMBER_TEXT_SIZE];
-  const size_t numberLength = FormatNumberFieldLength(helpNumber, NUMBER_FIELD, ' ', number);
-
-  // The title: the name, two blanks and the help number in parentheses,
-  // then one empty line.
-  if (htmlPage == nullptr) {
-    AddTitle(name, nameLength, number, numberLength);
-    BodyNewLines(1);
-  }
 
   // The identifier line. Blanks becoming underscores is the rule; any
   // other change is worth a word.
@@ -534,11 +541,11 @@ const TopicEntry* TopicBegin(const char* line) {
     char* p = text;
     std::memcpy(p, DEFINE, sizeof DEFINE - 1);
     p += sizeof DEFINE - 1;
-    std::memcpy(p, identifier, nameLength);
-    p += nameLength;
+    std::memcpy(p, identifier, record.nameLength);
+    p += record.nameLength;
     *p++ = ' ';
-    std::memcpy(p, number, numberLength);
-    p += numberLength;
+    std::memcpy(p, record.number, record.numberLength);
+    p += record.numberLength;
     // A name holds no LF: it ends before its line's end.
     DosTextWriter& include = runContext.includeFile;
     if (!include.WriteLine(text, static_cast<size_t>(p - text)) && includeWriteError == 0) {
@@ -548,6 +555,44 @@ const TopicEntry* TopicBegin(const char* line) {
   // Last, so that the table's slot has had the longest time to arrive.
   CheckRepeats(identifier, hash, entry, topic, lineNumber);
   return entry;
+}
+
+}  // namespace
+
+// Kept out of the scan's loop: inlined there, it moved the plain lines'
+// loop out of it, which cost the 1,000-topic benchmark input 2 % more
+// instructions.
+[[gnu::noinline]] const TopicEntry* TopicBegin(const char* line) {
+  const uint64_t lineNumber = runContext.lineNumber;
+  const size_t length = std::strlen(line);
+  const char* comma = static_cast<const char*>(std::memchr(line, ',', length));
+  if (length < 4 || comma == nullptr) {
+    Warn(lineNumber, WARN_NO_TOPIC, [&] {
+      return std::string("\"*B\" line names no topic (") +
+             (length < 4 ? "it is shorter than 4 characters" : "it has no comma") +
+             "): the line is not printed, and no title, index entry or identifier is made";
+    });
+    return nullptr;
+  }
+
+  TopicRecord record;
+  record.line = lineNumber;
+  record.helpNumber = HelpNumberOf(line, lineNumber);
+  record.nameLength = NameOf(comma, line + length, record.name, lineNumber);
+  // The page before the title is added: a title that opens a new page
+  // still names the page before it.
+  record.page = printerState.pageNumber;
+  // The help number's field, for the title and the identifier line.
+  record.numberLength =
+      FormatNumberFieldLength(record.helpNumber, NUMBER_FIELD, ' ', record.number);
+
+  // The title: the name, two blanks and the help number in parentheses,
+  // then one empty line.
+  if (htmlPage == nullptr) {
+    AddTitle(record.name, record.nameLength, record.number, record.numberLength);
+    BodyNewLines(1);
+  }
+  return TopicIndexAdd(record);
 }
 
 std::vector<uint32_t> TopicIndexOrder() {
