@@ -349,6 +349,7 @@ void ScanHelpFile() {
         const int error =
             runContext.helpFile.ReadError() != 0 ? runContext.helpFile.ReadError() : EIO;
         if (runContext.checkOnly) {
+          TopicChecksFinish();
           runContext.readError = error;
           return;
         }
@@ -375,6 +376,7 @@ void ScanHelpFile() {
 }
 
 void ScanFinish() {
+  TopicChecksFinish();
   CutWarn(runContext.lineNumber);
   DroppedTextEnd();
   const uint64_t last = runContext.lineNumber - (scan.lineStart ? 1 : 0);

@@ -1,5 +1,6 @@
 #include "app/topic_index.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "app/warnings.h"
 #include "platform/c_strings.h"
 #include "platform/large_blocks.h"
+#include "platform/work_behind.h"
 #include "print/printer.h"
 
 TopicEntry* topicIndex = nullptr;
@@ -248,27 +250,24 @@ IdentifierSlot* identifierSlots = nullptr;
 size_t slotCount = 0;
 size_t identifierCount = 0;
 
+// Null when no memory is left.
 IdentifierSlot* SlotsAllocate(size_t count) {
-  void* slots = TableAllocate(count * sizeof(IdentifierSlot));
-  if (slots == nullptr) FatalExit("Failed to allocate memory for index name");
-  return static_cast<IdentifierSlot*>(slots);
+  return static_cast<IdentifierSlot*>(TableAllocate(count * sizeof(IdentifierSlot)));
 }
 
 void SlotsFree(IdentifierSlot* slots, size_t count) {
   TableFree(slots, count * sizeof(IdentifierSlot));
 }
 
-void IdentifierSlotsGrow();
+bool IdentifierSlotsGrow();
 void IdentifierSlotPrefetch(uint64_t hash);
 
 // The line of the earlier topic with this identifier, or 0 when it is the
 // first; then entry, topic number topic, is recorded as its first. *count
-// gets how many topics have the identifier, this one included.
+// gets how many topics have the identifier, this one included. The table
+// has room for one more (IdentifierSlotsRoom).
 uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, TopicEntry* entry,
                              uint32_t topic, uint32_t* count) {
-  // Three quarters full at most: with a million topics the table takes
-  // 8 MiB instead of 16, and a probe still finds its slot in a line or two.
-  if (4 * (identifierCount + 1) > 3 * slotCount) IdentifierSlotsGrow();
   const size_t mask = slotCount - 1;
   const auto tag = static_cast<uint32_t>(hash >> 32);
   for (size_t i = tag & mask;; i = (i + 1) & mask) {
@@ -300,11 +299,21 @@ void IdentifierSlotPrefetch(uint64_t hash) {
   }
 }
 
-void IdentifierSlotsGrow() {
+// Room in the table for one more identifier; false when no memory is left.
+// Three quarters full at most: with a million topics the table takes
+// 8 MiB instead of 16, and a probe still finds its slot in a line or two.
+bool IdentifierSlotsRoom() {
+  return 4 * (identifierCount + 1) <= 3 * slotCount || IdentifierSlotsGrow();
+}
+
+bool IdentifierSlotsGrow() {
   IdentifierSlot* old = identifierSlots;
   const size_t oldCount = slotCount;
-  slotCount = oldCount == 0 ? 1024 : 2 * oldCount;
-  identifierSlots = SlotsAllocate(slotCount);
+  const size_t newCount = oldCount == 0 ? 1024 : 2 * oldCount;
+  IdentifierSlot* slots = SlotsAllocate(newCount);
+  if (slots == nullptr) return false;
+  identifierSlots = slots;
+  slotCount = newCount;
   const size_t mask = slotCount - 1;
   for (size_t k = 0; k < oldCount; ++k) {
     const IdentifierSlot& slot = old[k];
@@ -314,6 +323,7 @@ void IdentifierSlotsGrow() {
     identifierSlots[i] = slot;
   }
   if (old != nullptr) SlotsFree(old, oldCount);
+  return true;
 }
 
 // The tables of what earlier topics have, emptied and their memory given
@@ -327,13 +337,28 @@ void RepeatsForget() {
   identifierCount = 0;
 }
 
+// While the checks go behind the scan, their warnings are counted here.
+bool checksBehind = false;
+WarningsBehind warningsBehind;
+
+template <typename Words>
+void CheckWarn(uint64_t line, WarningKind kind, const Words& words) {
+  if (checksBehind) {
+    warningsBehind.Count(line, kind);
+  } else {
+    Warn(line, kind, words);
+  }
+}
+
 // Warns about an identifier or a help number that an earlier topic has;
-// counts the topics with the identifier into entry.
-void CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint32_t topic,
+// counts the topics with the identifier into entry. False when no memory
+// is left for the tables.
+bool CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint32_t topic,
                   uint64_t line) {
+  if (!IdentifierSlotsRoom()) return false;
   if (const uint64_t first =
           IdentifierFirstLine(identifier, hash, entry, topic, &entry->identifierRepeat)) {
-    Warn(line, WARN_IDENTIFIER_REPEATED, [&] {
+    CheckWarn(line, WARN_IDENTIFIER_REPEATED, [&] {
       // The page makes the id unique.
       const std::string what = htmlPage != nullptr ? "the page identifies this one as H_" +
                                                          std::string(identifier) + "-" +
@@ -345,17 +370,96 @@ void CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint
   }
   if (numberLines == nullptr) {
     numberLines = static_cast<uint64_t*>(std::calloc(1 << 16, sizeof *numberLines));
-    if (numberLines == nullptr) FatalExit("Failed to allocate memory for index name");
+    if (numberLines == nullptr) return false;
   }
   uint64_t& first = numberLines[static_cast<uint16_t>(entry->helpNumber)];
   if (first != 0) {
-    Warn(line, WARN_NUMBER_REPEATED, [&] {
+    CheckWarn(line, WARN_NUMBER_REPEATED, [&] {
       return "help number " + std::to_string(entry->helpNumber) +
              " is already given to the topic on line " + std::to_string(first) +
              ": both topics open the same help";
     });
   } else {
     first = line;
+  }
+  return true;
+}
+
+// Past the warnings that are shown, each topic's CheckRepeats is made
+// behind the scan, on a thread of its own (platform/work_behind.h): the
+// warnings are only counted then, and a count does not depend on the order
+// in which it is made. The checks go in blocks, which are checked in turn.
+// They read the entries of earlier topics, complete before their checks are
+// handed over, and write only the identifiers' counts, which nothing reads
+// before the scan ends; the tables of earlier topics are theirs alone
+// meanwhile. Where no thread can be had, each topic is checked at once.
+struct RepeatCheck {
+  TopicEntry* entry;
+  uint64_t hash;
+  uint64_t line;
+  uint32_t topic;
+  char identifier[TOPIC_NAME_MAX + 1];
+};
+constexpr size_t CHECKS_PER_BLOCK = WORK_BEHIND_BLOCK_SIZE / sizeof(RepeatCheck);
+unsigned char* checkBlock = nullptr;  // being filled
+size_t checksInBlock = 0;
+bool checksBehindTried = false;  // once a scan
+std::atomic<bool> checksLackedMemory{false};
+
+void CheckBlock(const unsigned char* block, size_t size) {
+  const size_t count = size / sizeof(RepeatCheck);
+  // Each check's slot is fetched from memory some checks before it.
+  constexpr size_t AHEAD = 8;
+  const auto CheckAt = [&](size_t i) {
+    RepeatCheck check;
+    std::memcpy(&check, block + i * sizeof check, sizeof check);
+    return check;
+  };
+  for (size_t i = 0; i < count && !checksLackedMemory.load(std::memory_order_relaxed); ++i) {
+    if (i + AHEAD < count) IdentifierSlotPrefetch(CheckAt(i + AHEAD).hash);
+    const RepeatCheck check = CheckAt(i);
+    if (!CheckRepeats(check.identifier, check.hash, check.entry, check.topic, check.line)) {
+      checksLackedMemory.store(true, std::memory_order_relaxed);
+    }
+  }
+}
+
+[[noreturn]] void IndexMemoryLacked() {
+  FatalExit("Failed to allocate memory for index name");
+}
+
+// True when the checks go behind the scan from now on.
+bool ChecksBehindBegin() {
+  checksBehindTried = true;
+  // The list of entry blocks gets room for all it can ever hold, so that it
+  // does not move while the checks read it.
+  entryBlocks.taken.reserve((size_t{UINT32_MAX} + ENTRIES_PER_BLOCK - 1) / ENTRIES_PER_BLOCK);
+  checkBlock = WorkBehindBegin(CheckBlock);
+  if (checkBlock == nullptr) return false;
+  WarningsBehindStart(&warningsBehind);
+  checksBehind = true;
+  return true;
+}
+
+// Checks the topic now, or hands its check to the work behind.
+void CheckRepeatsSoon(const char* identifier, size_t length, uint64_t hash, TopicEntry* entry,
+                      uint32_t topic, uint64_t line) {
+  if (!checksBehind && (checksBehindTried || htmlPage != nullptr || !WarningsOnlyCounted() ||
+                        !ChecksBehindBegin())) {
+    if (!CheckRepeats(identifier, hash, entry, topic, line)) IndexMemoryLacked();
+    return;
+  }
+  RepeatCheck check;
+  check.entry = entry;
+  check.hash = hash;
+  check.line = line;
+  check.topic = topic;
+  std::memcpy(check.identifier, identifier, length + 1);
+  std::memcpy(checkBlock + checksInBlock * sizeof check, &check, sizeof check);
+  if (++checksInBlock == CHECKS_PER_BLOCK) {
+    checkBlock = WorkBehindHand(checkBlock, checksInBlock * sizeof check);
+    checksInBlock = 0;
+    if (checksLackedMemory.load(std::memory_order_relaxed)) IndexMemoryLacked();
   }
 }
 
@@ -502,8 +606,9 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
   uint64_t hash;
   const bool identifierChanged = IdentifierOf(name, identifier, &hash);
   // The table's slot for the identifier is fetched from memory while the
-  // entry is filled and the identifier line written.
-  IdentifierSlotPrefetch(hash);
+  // entry is filled and the identifier line written (the table is the
+  // work behind's while the checks go there).
+  if (!checksBehind) IdentifierSlotPrefetch(hash);
 
   uint32_t topic;
   TopicEntry* entry = EntryNew(&topic);
@@ -553,7 +658,7 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
     }
   }
   // Last, so that the table's slot has had the longest time to arrive.
-  CheckRepeats(identifier, hash, entry, topic, lineNumber);
+  CheckRepeatsSoon(identifier, record.nameLength, hash, entry, topic, lineNumber);
   return entry;
 }
 
@@ -653,6 +758,19 @@ void IndexPrint() {
   PagePrint();
 }
 
+void TopicChecksFinish() {
+  if (checksBehind) {
+    if (checksInBlock != 0) WorkBehindHand(checkBlock, checksInBlock * sizeof(RepeatCheck));
+    WorkBehindEnd();
+    checksBehind = false;
+    checkBlock = nullptr;
+    checksInBlock = 0;
+    WarningsBehindFinish(warningsBehind);
+    if (checksLackedMemory.load(std::memory_order_relaxed)) IndexMemoryLacked();
+  }
+  checksBehindTried = false;
+}
+
 void TopicIdentifier(const char* name, char* identifier) {
   uint64_t hash;
   IdentifierOf(name, identifier, &hash);
@@ -667,5 +785,12 @@ void TopicIndexFree() {
   topicIndex = nullptr;
   topicIndexTail = nullptr;
   includeWriteError = 0;
+  // After an exit in a test, the work behind has ended (PlatformExit).
+  WorkBehindEnd();
+  checksBehind = false;
+  checksBehindTried = false;
+  checkBlock = nullptr;
+  checksInBlock = 0;
+  checksLackedMemory.store(false, std::memory_order_relaxed);
   RepeatsForget();
 }

@@ -33,6 +33,12 @@ extern TopicEntry* topicIndex;
 // null when the line names none.
 const TopicEntry* TopicBegin(const char* line);
 
+// Ends the topics' checks of their identifiers and help numbers against
+// earlier topics (the work behind the scan, when they went there): at the
+// end of the scan, before its warnings are summed up. The checks of the
+// next scan begin at once again.
+void TopicChecksFinish();
+
 // The identifier of a name, as the include file has it after "H_": every
 // byte that is not an ASCII letter, digit or underscore becomes an
 // underscore. identifier has room for TOPIC_NAME_MAX + 1 bytes.

@@ -8,7 +8,8 @@
 
 namespace {
 
-// The workers running: at most the writer, the mapper and side work.
+// The workers running: at most the writer, the mapper, the work behind and
+// side work.
 constexpr int MOST_WORKERS = 4;
 pthread_t workers[MOST_WORKERS];
 int workerCount = 0;
