@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/topic_index.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 
@@ -28,8 +29,10 @@ unsigned linesToLook = 0;
   if (!KeyWaiting()) return;
   linesToLook = 0;  // the next key, if any, with the next line
   if (KeyRead() != KEY_ESC) return;
-  // The abort checks nothing: what was written so far stays as it is.
+  // The abort checks nothing: what was written so far stays as it is, and
+  // the include file holds every topic begun.
   runContext.helpFile.Close();
+  TopicIndexCatchUp();
   runContext.includeFile.Close();
   ExitRun();
 }

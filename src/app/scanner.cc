@@ -349,7 +349,7 @@ void ScanHelpFile() {
         const int error =
             runContext.helpFile.ReadError() != 0 ? runContext.helpFile.ReadError() : EIO;
         if (runContext.checkOnly) {
-          TopicChecksFinish();
+          TopicIndexCatchUp();
           runContext.readError = error;
           return;
         }
@@ -376,7 +376,7 @@ void ScanHelpFile() {
 }
 
 void ScanFinish() {
-  TopicChecksFinish();
+  TopicIndexCatchUp();
   CutWarn(runContext.lineNumber);
   DroppedTextEnd();
   const uint64_t last = runContext.lineNumber - (scan.lineStart ? 1 : 0);
@@ -420,10 +420,10 @@ void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets) {
     inPreamble = false;
     print = false;
     scan.topicLine = lineNumber;
-    const TopicEntry* added = TopicBegin(runContext.line);
+    const char* name = TopicBegin(runContext.line);
     // The name is printed text too, in the title and the index.
-    if (added != nullptr) ControlBytesCheck(added->name, std::strlen(added->name), lineNumber);
-    if (htmlPage != nullptr) HtmlTopicBegin(added);
+    if (name != nullptr) ControlBytesCheck(name, std::strlen(name), lineNumber);
+    if (htmlPage != nullptr) HtmlTopicBegin(name != nullptr ? TopicIndexLast() : nullptr);
   }
   if (marks.pageMark) {
     print = false;

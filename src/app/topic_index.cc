@@ -337,13 +337,14 @@ void RepeatsForget() {
   identifierCount = 0;
 }
 
-// While the checks go behind the scan, their warnings are counted here.
-bool checksBehind = false;
+// While the index is made behind the scan (see TopicsBehindBegin), its
+// warnings are counted here.
+bool indexBehind = false;
 WarningsBehind warningsBehind;
 
 template <typename Words>
-void CheckWarn(uint64_t line, WarningKind kind, const Words& words) {
-  if (checksBehind) {
+void IndexWarn(uint64_t line, WarningKind kind, const Words& words) {
+  if (indexBehind) {
     warningsBehind.Count(line, kind);
   } else {
     Warn(line, kind, words);
@@ -358,7 +359,7 @@ bool CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint
   if (!IdentifierSlotsRoom()) return false;
   if (const uint64_t first =
           IdentifierFirstLine(identifier, hash, entry, topic, &entry->identifierRepeat)) {
-    CheckWarn(line, WARN_IDENTIFIER_REPEATED, [&] {
+    IndexWarn(line, WARN_IDENTIFIER_REPEATED, [&] {
       // The page makes the id unique.
       const std::string what = htmlPage != nullptr ? "the page identifies this one as H_" +
                                                          std::string(identifier) + "-" +
@@ -374,7 +375,7 @@ bool CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint
   }
   uint64_t& first = numberLines[static_cast<uint16_t>(entry->helpNumber)];
   if (first != 0) {
-    CheckWarn(line, WARN_NUMBER_REPEATED, [&] {
+    IndexWarn(line, WARN_NUMBER_REPEATED, [&] {
       return "help number " + std::to_string(entry->helpNumber) +
              " is already given to the topic on line " + std::to_string(first) +
              ": both topics open the same help";
@@ -383,84 +384,6 @@ bool CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint
     first = line;
   }
   return true;
-}
-
-// Past the warnings that are shown, each topic's CheckRepeats is made
-// behind the scan, on a thread of its own (platform/work_behind.h): the
-// warnings are only counted then, and a count does not depend on the order
-// in which it is made. The checks go in blocks, which are checked in turn.
-// They read the entries of earlier topics, complete before their checks are
-// handed over, and write only the identifiers' counts, which nothing reads
-// before the scan ends; the tables of earlier topics are theirs alone
-// meanwhile. Where no thread can be had, each topic is checked at once.
-struct RepeatCheck {
-  TopicEntry* entry;
-  uint64_t hash;
-  uint64_t line;
-  uint32_t topic;
-  char identifier[TOPIC_NAME_MAX + 1];
-};
-constexpr size_t CHECKS_PER_BLOCK = WORK_BEHIND_BLOCK_SIZE / sizeof(RepeatCheck);
-unsigned char* checkBlock = nullptr;  // being filled
-size_t checksInBlock = 0;
-bool checksBehindTried = false;  // once a scan
-std::atomic<bool> checksLackedMemory{false};
-
-void CheckBlock(const unsigned char* block, size_t size) {
-  const size_t count = size / sizeof(RepeatCheck);
-  // Each check's slot is fetched from memory some checks before it.
-  constexpr size_t AHEAD = 8;
-  const auto CheckAt = [&](size_t i) {
-    RepeatCheck check;
-    std::memcpy(&check, block + i * sizeof check, sizeof check);
-    return check;
-  };
-  for (size_t i = 0; i < count && !checksLackedMemory.load(std::memory_order_relaxed); ++i) {
-    if (i + AHEAD < count) IdentifierSlotPrefetch(CheckAt(i + AHEAD).hash);
-    const RepeatCheck check = CheckAt(i);
-    if (!CheckRepeats(check.identifier, check.hash, check.entry, check.topic, check.line)) {
-      checksLackedMemory.store(true, std::memory_order_relaxed);
-    }
-  }
-}
-
-[[noreturn]] void IndexMemoryLacked() {
-  FatalExit("Failed to allocate memory for index name");
-}
-
-// True when the checks go behind the scan from now on.
-bool ChecksBehindBegin() {
-  checksBehindTried = true;
-  // The list of entry blocks gets room for all it can ever hold, so that it
-  // does not move while the checks read it.
-  entryBlocks.taken.reserve((size_t{UINT32_MAX} + ENTRIES_PER_BLOCK - 1) / ENTRIES_PER_BLOCK);
-  checkBlock = WorkBehindBegin(CheckBlock);
-  if (checkBlock == nullptr) return false;
-  WarningsBehindStart(&warningsBehind);
-  checksBehind = true;
-  return true;
-}
-
-// Checks the topic now, or hands its check to the work behind.
-void CheckRepeatsSoon(const char* identifier, size_t length, uint64_t hash, TopicEntry* entry,
-                      uint32_t topic, uint64_t line) {
-  if (!checksBehind && (checksBehindTried || htmlPage != nullptr || !WarningsOnlyCounted() ||
-                        !ChecksBehindBegin())) {
-    if (!CheckRepeats(identifier, hash, entry, topic, line)) IndexMemoryLacked();
-    return;
-  }
-  RepeatCheck check;
-  check.entry = entry;
-  check.hash = hash;
-  check.line = line;
-  check.topic = topic;
-  std::memcpy(check.identifier, identifier, length + 1);
-  std::memcpy(checkBlock + checksInBlock * sizeof check, &check, sizeof check);
-  if (++checksInBlock == CHECKS_PER_BLOCK) {
-    checkBlock = WorkBehindHand(checkBlock, checksInBlock * sizeof check);
-    checksInBlock = 0;
-    if (checksLackedMemory.load(std::memory_order_relaxed)) IndexMemoryLacked();
-  }
 }
 
 void AddNumberField(int64_t value) {
@@ -597,7 +520,8 @@ struct TopicRecord {
 
 // Adds the topic to the index, writes its identifier line to the include
 // file (in an --html run, none) and checks its identifier and help number
-// against the topics before it. Returns its entry.
+// against the topics before it. Returns its entry; null when no memory is
+// left.
 TopicEntry* TopicIndexAdd(const TopicRecord& record) {
   const uint64_t lineNumber = record.line;
   const char* name = record.name;
@@ -606,16 +530,15 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
   uint64_t hash;
   const bool identifierChanged = IdentifierOf(name, identifier, &hash);
   // The table's slot for the identifier is fetched from memory while the
-  // entry is filled and the identifier line written (the table is the
-  // work behind's while the checks go there).
-  if (!checksBehind) IdentifierSlotPrefetch(hash);
+  // entry is filled and the identifier line written.
+  IdentifierSlotPrefetch(hash);
 
   uint32_t topic;
   TopicEntry* entry = EntryNew(&topic);
-  if (entry == nullptr) FatalExit("Failed to allocate memory for index name");
+  if (entry == nullptr) return nullptr;
   entry->page = record.page;
   entry->name = NameKept(name, record.nameLength);
-  if (entry->name == nullptr) FatalExit("Failed to allocate memory for index name");
+  if (entry->name == nullptr) return nullptr;
   entry->helpNumber = record.helpNumber;
   entry->line = lineNumber;
   if (topicIndexTail == nullptr) {
@@ -628,15 +551,15 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
   // The identifier line. Blanks becoming underscores is the rule; any
   // other change is worth a word.
   if (identifierChanged) {
-    Warn(lineNumber, WARN_IDENTIFIER_CHANGED, [&] {
+    IndexWarn(lineNumber, WARN_IDENTIFIER_CHANGED, [&] {
       return "topic name " + WarningQuoted(name) + " is not an identifier: " +
              (htmlPage != nullptr ? "the page identifies it as H_" : "the include file has H_") +
              identifier;
     });
   }
   if (name[0] == '\0') {
-    Warn(lineNumber, WARN_NAME_EMPTY,
-         [&] { return std::string("topic has no name: its identifier is the bare H_"); });
+    IndexWarn(lineNumber, WARN_NAME_EMPTY,
+              [&] { return std::string("topic has no name: its identifier is the bare H_"); });
   }
   // The identifier line, put together and written at once with its CR LF
   // (the page has no include file).
@@ -658,8 +581,67 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
     }
   }
   // Last, so that the table's slot has had the longest time to arrive.
-  CheckRepeatsSoon(identifier, record.nameLength, hash, entry, topic, lineNumber);
-  return entry;
+  return CheckRepeats(identifier, hash, entry, topic, lineNumber) ? entry : nullptr;
+}
+
+[[noreturn]] void IndexMemoryLacked() {
+  FatalExit("Failed to allocate memory for index name");
+}
+
+// Past the warnings that are shown, the topics go into the index behind the
+// scan, on a thread of its own (platform/work_behind.h): the scan hands over
+// their records a block at a time, and the thread adds them in turn
+// (TopicIndexAdd). The warnings that gives are only counted then, and a
+// count does not depend on when it is made. Meanwhile the index, its tables
+// and the include file are the thread's alone: nothing else reads or writes
+// them until TopicIndexCatchUp. Where no thread can be had, and in an
+// --html run, whose page takes each topic's entry at once, each topic is
+// added when it begins.
+constexpr size_t RECORDS_PER_BLOCK = WORK_BEHIND_BLOCK_SIZE / sizeof(TopicRecord);
+// What the scan writes for each topic, in cache lines of its own, apart from
+// what the work behind writes meanwhile.
+struct alignas(64) ScanTopics {
+  TopicRecord current;             // of the topic that began last
+  unsigned char* block = nullptr;  // the records being filled
+  size_t records = 0;
+};
+ScanTopics scanTopics;
+bool indexBehindTried = false;  // once a scan
+std::atomic<bool> indexLackedMemory{false};
+
+void AddRecords(const unsigned char* block, size_t size) {
+  for (size_t at = 0; at < size && !indexLackedMemory.load(std::memory_order_relaxed);
+       at += sizeof(TopicRecord)) {
+    TopicRecord record;
+    std::memcpy(&record, block + at, sizeof record);
+    if (TopicIndexAdd(record) == nullptr) indexLackedMemory.store(true, std::memory_order_relaxed);
+  }
+}
+
+// True when the topics go into the index behind the scan from now on.
+bool TopicsBehindBegin() {
+  indexBehindTried = true;
+  scanTopics.block = WorkBehindBegin(AddRecords);
+  if (scanTopics.block == nullptr) return false;
+  WarningsBehindStart(&warningsBehind);
+  indexBehind = true;
+  return true;
+}
+
+// Adds the topic to the index now, or hands its record to the work behind.
+void TopicAdd(const TopicRecord& record) {
+  if (!indexBehind &&
+      (indexBehindTried || htmlPage != nullptr || !WarningsOnlyCounted() || !TopicsBehindBegin())) {
+    if (TopicIndexAdd(record) == nullptr) IndexMemoryLacked();
+    return;
+  }
+  ScanTopics& scan = scanTopics;
+  std::memcpy(scan.block + scan.records * sizeof record, &record, sizeof record);
+  if (++scan.records == RECORDS_PER_BLOCK) {
+    scan.block = WorkBehindHand(scan.block, scan.records * sizeof record);
+    scan.records = 0;
+    if (indexLackedMemory.load(std::memory_order_relaxed)) IndexMemoryLacked();
+  }
 }
 
 }  // namespace
@@ -667,7 +649,7 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
 // Kept out of the scan's loop: inlined there, it moved the plain lines'
 // loop out of it, which cost the 1,000-topic benchmark input 2 % more
 // instructions.
-[[gnu::noinline]] const TopicEntry* TopicBegin(const char* line) {
+[[gnu::noinline]] const char* TopicBegin(const char* line) {
   const uint64_t lineNumber = runContext.lineNumber;
   const size_t length = std::strlen(line);
   const char* comma = static_cast<const char*>(std::memchr(line, ',', length));
@@ -680,7 +662,7 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
     return nullptr;
   }
 
-  TopicRecord record;
+  TopicRecord& record = scanTopics.current;
   record.line = lineNumber;
   record.helpNumber = HelpNumberOf(line, lineNumber);
   record.nameLength = NameOf(comma, line + length, record.name, lineNumber);
@@ -697,7 +679,12 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
     AddTitle(record.name, record.nameLength, record.number, record.numberLength);
     BodyNewLines(1);
   }
-  return TopicIndexAdd(record);
+  TopicAdd(record);
+  return record.name;
+}
+
+const TopicEntry* TopicIndexLast() {
+  return topicIndexTail;
 }
 
 std::vector<uint32_t> TopicIndexOrder() {
@@ -758,17 +745,18 @@ void IndexPrint() {
   PagePrint();
 }
 
-void TopicChecksFinish() {
-  if (checksBehind) {
-    if (checksInBlock != 0) WorkBehindHand(checkBlock, checksInBlock * sizeof(RepeatCheck));
+void TopicIndexCatchUp() {
+  if (indexBehind) {
+    ScanTopics& scan = scanTopics;
+    if (scan.records != 0) WorkBehindHand(scan.block, scan.records * sizeof(TopicRecord));
     WorkBehindEnd();
-    checksBehind = false;
-    checkBlock = nullptr;
-    checksInBlock = 0;
+    indexBehind = false;
+    scan.block = nullptr;
+    scan.records = 0;
     WarningsBehindFinish(warningsBehind);
-    if (checksLackedMemory.load(std::memory_order_relaxed)) IndexMemoryLacked();
+    if (indexLackedMemory.load(std::memory_order_relaxed)) IndexMemoryLacked();
   }
-  checksBehindTried = false;
+  indexBehindTried = false;
 }
 
 void TopicIdentifier(const char* name, char* identifier) {
@@ -787,10 +775,10 @@ void TopicIndexFree() {
   includeWriteError = 0;
   // After an exit in a test, the work behind has ended (PlatformExit).
   WorkBehindEnd();
-  checksBehind = false;
-  checksBehindTried = false;
-  checkBlock = nullptr;
-  checksInBlock = 0;
-  checksLackedMemory.store(false, std::memory_order_relaxed);
+  indexBehind = false;
+  indexBehindTried = false;
+  scanTopics.block = nullptr;
+  scanTopics.records = 0;
+  indexLackedMemory.store(false, std::memory_order_relaxed);
   RepeatsForget();
 }

@@ -53,8 +53,9 @@ bool WarningsOnlyCounted();
 // kinds that only it gives meanwhile, by the rule of WarningCounted (a line
 // gets one of a kind). WarningsBehindStart gives it the kinds' last lines;
 // WarningsBehindFinish adds its count and takes back the last lines of the
-// kinds it counted.
-struct WarningsBehind {
+// kinds it counted. It has cache lines of its own, which the work behind
+// writes while the scan goes on.
+struct alignas(64) WarningsBehind {
   uint64_t count = 0;
   uint64_t lastLine[WARNING_KINDS] = {};
   bool counted[WARNING_KINDS] = {};
