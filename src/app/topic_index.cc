@@ -21,9 +21,6 @@ TopicEntry* topicIndex = nullptr;
 
 namespace {
 
-// The last entry, so that adding one does not walk the list.
-TopicEntry* topicIndexTail = nullptr;
-
 // Blocks of memory that the index fills one after another and keeps until
 // it is freed: the first, of firstSize bytes, from the heap, so that a
 // small help file takes only the pages it touches; the others, of size
@@ -59,8 +56,48 @@ constexpr size_t ENTRIES_PER_BLOCK = BLOCK_BYTES / sizeof(TopicEntry);
 struct EntryBlock {
   TopicEntry entries[ENTRIES_PER_BLOCK];
 };
-IndexBlocks entryBlocks{sizeof(EntryBlock), sizeof(EntryBlock), {}};
-size_t entries = 0;
+
+// The first topic of each identifier: an open-addressing table of the
+// upper halves of the identifiers' hashes, which also place them, each with
+// its topic's number; the topic's name gives the identifier back when two
+// hashes meet, and it holds the topic's line. Eight bytes a slot, so that
+// the table of a large help file stays in the processor's cache as far as
+// it can.
+struct IdentifierSlot {
+  uint32_t tag;    // the hash's upper 32 bits
+  uint32_t topic;  // the first topic with the identifier, counted from 1; 0: an empty slot
+};
+
+// What the index holds while topics are added, in cache lines of its own:
+// the work behind the scan writes it for each topic while the scan writes
+// its own state (see TopicsBehindBegin).
+struct alignas(64) IndexState {
+  IndexBlocks entryBlocks{sizeof(EntryBlock), sizeof(EntryBlock), {}};
+  size_t entries = 0;  // handed out
+  // The names, each with its NUL, one after another in blocks (huge pages:
+  // the index reads them in no order); nameNext is where the next goes,
+  // nameRoom the bytes left behind it in its block.
+  IndexBlocks nameBlocks{size_t{64} << 10, size_t{2} << 20, {}};
+  char* nameNext = nullptr;
+  size_t nameRoom = 0;
+  // The last entry, so that adding one does not walk the list.
+  TopicEntry* topicIndexTail = nullptr;
+  // The help file's line of the first topic of each help number (0: none),
+  // for all 65,536 numbers; null until the first topic. Taken zeroed from
+  // the system, so that a help file with few topics clears only the pages
+  // it touches.
+  uint64_t* numberLines = nullptr;
+  // slotCount identifier slots (a power of two, or none), zeroed; from a
+  // large block once they fill one, so that the system maps them in huge
+  // pages. identifierCount of them are taken.
+  IdentifierSlot* identifierSlots = nullptr;
+  size_t slotCount = 0;
+  size_t identifierCount = 0;
+};
+IndexState indexState;
+IndexBlocks& entryBlocks = indexState.entryBlocks;
+size_t& entries = indexState.entries;
+TopicEntry*& topicIndexTail = indexState.topicIndexTail;
 
 EntryBlock* EntryBlockAt(size_t i) {
   return reinterpret_cast<EntryBlock*>(entryBlocks.taken[i]);
@@ -82,12 +119,10 @@ TopicEntry* EntryNew(uint32_t* topic) {
   return entry;
 }
 
-// The names, each with its NUL, one after another in blocks (huge pages:
-// the index reads them in no order); nameNext is where the next goes,
-// nameRoom the bytes left behind it in its block.
-IndexBlocks nameBlocks{size_t{64} << 10, size_t{2} << 20, {}};
-char* nameNext = nullptr;
-size_t nameRoom = 0;
+// The names (IndexState::nameBlocks).
+IndexBlocks& nameBlocks = indexState.nameBlocks;
+char*& nameNext = indexState.nameNext;
+size_t& nameRoom = indexState.nameRoom;
 
 // A copy of the n bytes of name and a NUL; null when no memory is left.
 const char* NameKept(const char* name, size_t n) {
@@ -228,27 +263,13 @@ bool IdentifierOf(const char* name, char* identifier, uint64_t* hash) {
   return changed;
 }
 
-// The help file's line of the first topic of each help number (0: none),
-// for all 65,536 numbers; null until the first topic. Taken zeroed from the
-// system, so that a help file with few topics clears only the pages it
-// touches.
-uint64_t* numberLines = nullptr;
+// The first topic of each help number (IndexState::numberLines).
+uint64_t*& numberLines = indexState.numberLines;
 
-// The first topic of each identifier: an open-addressing table of the
-// upper halves of the identifiers' hashes, which also place them, each with
-// its topic's number; the topic's name gives the identifier back when two
-// hashes meet, and it holds the topic's line. Eight bytes a slot, so that
-// the table of a large help file stays in the processor's cache as far as
-// it can.
-struct IdentifierSlot {
-  uint32_t tag;    // the hash's upper 32 bits
-  uint32_t topic;  // the first topic with the identifier, counted from 1; 0: an empty slot
-};
-// slotCount of them (a power of two, or none), zeroed; from a large block
-// once they fill one, so that the system maps them in huge pages.
-IdentifierSlot* identifierSlots = nullptr;
-size_t slotCount = 0;
-size_t identifierCount = 0;
+// The first topic of each identifier (IndexState::identifierSlots).
+IdentifierSlot*& identifierSlots = indexState.identifierSlots;
+size_t& slotCount = indexState.slotCount;
+size_t& identifierCount = indexState.identifierCount;
 
 // Null when no memory is left.
 IdentifierSlot* SlotsAllocate(size_t count) {
@@ -510,6 +531,7 @@ void AddIndexHeader() {
 // What a topic's "*B" line gives the index and the include file.
 struct TopicRecord {
   uint64_t line;  // the help file's line
+  bool forPage;   // an --html run's: no include file
   int64_t page;   // the manual's page before the title
   int16_t helpNumber;
   size_t nameLength;
@@ -563,7 +585,7 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
   }
   // The identifier line, put together and written at once with its CR LF
   // (the page has no include file).
-  if (htmlPage == nullptr) {
+  if (!record.forPage) {
     static const char DEFINE[] = "#define H_";
     char text[sizeof DEFINE + TOPIC_NAME_MAX + NUMBER_TEXT_SIZE + 2];
     char* p = text;
@@ -664,6 +686,7 @@ void TopicAdd(const TopicRecord& record) {
 
   TopicRecord& record = scanTopics.current;
   record.line = lineNumber;
+  record.forPage = htmlPage != nullptr;
   record.helpNumber = HelpNumberOf(line, lineNumber);
   record.nameLength = NameOf(comma, line + length, record.name, lineNumber);
   // The page before the title is added: a title that opens a new page
@@ -675,7 +698,7 @@ void TopicAdd(const TopicRecord& record) {
 
   // The title: the name, two blanks and the help number in parentheses,
   // then one empty line.
-  if (htmlPage == nullptr) {
+  if (!record.forPage) {
     AddTitle(record.name, record.nameLength, record.number, record.numberLength);
     BodyNewLines(1);
   }
