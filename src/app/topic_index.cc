@@ -95,9 +95,17 @@ struct alignas(64) IndexState {
   size_t identifierCount = 0;
 };
 IndexState indexState;
+// Its parts, by their own names.
 IndexBlocks& entryBlocks = indexState.entryBlocks;
 size_t& entries = indexState.entries;
+IndexBlocks& nameBlocks = indexState.nameBlocks;
+char*& nameNext = indexState.nameNext;
+size_t& nameRoom = indexState.nameRoom;
 TopicEntry*& topicIndexTail = indexState.topicIndexTail;
+uint64_t*& numberLines = indexState.numberLines;
+IdentifierSlot*& identifierSlots = indexState.identifierSlots;
+size_t& slotCount = indexState.slotCount;
+size_t& identifierCount = indexState.identifierCount;
 
 EntryBlock* EntryBlockAt(size_t i) {
   return reinterpret_cast<EntryBlock*>(entryBlocks.taken[i]);
@@ -118,11 +126,6 @@ TopicEntry* EntryNew(uint32_t* topic) {
   *topic = static_cast<uint32_t>(++entries);
   return entry;
 }
-
-// The names (IndexState::nameBlocks).
-IndexBlocks& nameBlocks = indexState.nameBlocks;
-char*& nameNext = indexState.nameNext;
-size_t& nameRoom = indexState.nameRoom;
 
 // A copy of the n bytes of name and a NUL; null when no memory is left.
 const char* NameKept(const char* name, size_t n) {
@@ -262,14 +265,6 @@ bool IdentifierOf(const char* name, char* identifier, uint64_t* hash) {
   *hash = h;
   return changed;
 }
-
-// The first topic of each help number (IndexState::numberLines).
-uint64_t*& numberLines = indexState.numberLines;
-
-// The first topic of each identifier (IndexState::identifierSlots).
-IdentifierSlot*& identifierSlots = indexState.identifierSlots;
-size_t& slotCount = indexState.slotCount;
-size_t& identifierCount = indexState.identifierCount;
 
 // Null when no memory is left.
 IdentifierSlot* SlotsAllocate(size_t count) {
