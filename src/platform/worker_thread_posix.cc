@@ -110,3 +110,98 @@ void WorkerThreadsFollowMain() {
   for (int i = 0; i < workerCount; ++i) KeepOffMain(workers[i]);
 #endif
 }
+
+namespace {
+
+// The rings with a worker, for the fork handlers: at most the writer's and
+// the work behind's.
+constexpr int MOST_RINGS = 2;
+BlockRing* rings[MOST_RINGS];
+int ringCount = 0;
+bool ringForkHandlersSet = false;
+
+void RingsForkPrepare() {
+  for (int i = 0; i < ringCount; ++i) {
+    BlockRing* ring = rings[i];
+    pthread_mutex_lock(&ring->lock);
+    while (ring->waiting > 0) pthread_cond_wait(&ring->done, &ring->lock);
+  }
+}
+void RingsForkParent() {
+  for (int i = ringCount - 1; i >= 0; --i) pthread_mutex_unlock(&rings[i]->lock);
+}
+void RingsForkChild() {
+  for (int i = ringCount - 1; i >= 0; --i) {
+    pthread_mutex_unlock(&rings[i]->lock);
+    rings[i]->running = false;
+    rings[i]->ending = false;
+  }
+  ringCount = 0;
+}
+
+void RingForget(BlockRing* ring) {
+  for (int i = 0; i < ringCount; ++i) {
+    if (rings[i] == ring) {
+      rings[i] = rings[--ringCount];
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void BlockRingRun(BlockRing* ring, void (*work)(int place, size_t count)) {
+  pthread_mutex_lock(&ring->lock);
+  for (;;) {
+    while (ring->waiting == 0 && !ring->ending) pthread_cond_wait(&ring->handedOver, &ring->lock);
+    if (ring->waiting == 0) break;
+    const int place = ring->oldest;
+    pthread_mutex_unlock(&ring->lock);
+    work(place, ring->counts[place]);
+    pthread_mutex_lock(&ring->lock);
+    ring->oldest = (ring->oldest + 1) % RING_BLOCKS;
+    --ring->waiting;
+    pthread_cond_signal(&ring->done);
+  }
+  pthread_mutex_unlock(&ring->lock);
+}
+
+bool BlockRingStart(BlockRing* ring, void* (*run)(void*)) {
+  if (!ringForkHandlersSet) {
+    if (pthread_atfork(RingsForkPrepare, RingsForkParent, RingsForkChild) != 0) return false;
+    ringForkHandlersSet = true;
+  }
+  if (ring->running || ringCount == MOST_RINGS) return false;
+  ring->running = WorkerThreadStart(&ring->worker, run);
+  if (ring->running) rings[ringCount++] = ring;
+  return ring->running;
+}
+
+int BlockRingHand(BlockRing* ring, size_t count) {
+  WorkerThreadsFollowMain();
+  pthread_mutex_lock(&ring->lock);
+  ring->counts[ring->filling] = count;
+  ++ring->waiting;
+  pthread_cond_signal(&ring->handedOver);
+  while (ring->waiting == RING_BLOCKS) pthread_cond_wait(&ring->done, &ring->lock);
+  ring->filling = (ring->filling + 1) % RING_BLOCKS;
+  const int next = ring->filling;
+  pthread_mutex_unlock(&ring->lock);
+  return next;
+}
+
+void BlockRingDrain(BlockRing* ring) {
+  pthread_mutex_lock(&ring->lock);
+  while (ring->waiting > 0) pthread_cond_wait(&ring->done, &ring->lock);
+  pthread_mutex_unlock(&ring->lock);
+}
+
+void BlockRingEnd(BlockRing* ring) {
+  if (ring->running) {
+    // The worker works through every block handed over before it ends.
+    WorkerThreadEnd(ring->worker, &ring->lock, &ring->handedOver, &ring->ending);
+    ring->running = false;
+    RingForget(ring);
+  }
+  ring->oldest = ring->waiting = ring->filling = 0;
+}

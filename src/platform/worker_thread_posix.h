@@ -31,3 +31,45 @@ void WorkerThreadEnd(pthread_t thread, pthread_mutex_t* lock, pthread_cond_t* wa
 // a tenth of the run. Where the program has one processor, or the system
 // says nothing of them, the workers go where the system puts them.
 void WorkerThreadsFollowMain();
+
+// A ring of blocks that the main thread fills and hands to a worker, which
+// works through them in the order they were handed over: one is filled
+// while up to three wait or are being worked on (the writer behind, the
+// work behind). The blocks themselves are the user's; the ring counts them
+// by their places, 0 to RING_BLOCKS - 1.
+constexpr int RING_BLOCKS = 4;
+struct BlockRing {
+  pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+  pthread_cond_t handedOver = PTHREAD_COND_INITIALIZER;  // or: the worker is to end
+  pthread_cond_t done = PTHREAD_COND_INITIALIZER;
+  // The blocks handed over and not yet done are the `waiting` ones from
+  // `oldest` on; the one being filled comes after them.
+  size_t counts[RING_BLOCKS] = {};
+  int oldest = 0;
+  int waiting = 0;
+  int filling = 0;
+  bool ending = false;
+  bool running = false;  // the worker is
+  pthread_t worker{};
+};
+
+// The worker's loop: work(place, count) for each block handed over, in
+// turn, until the ring is ended and none waits.
+void BlockRingRun(BlockRing* ring, void (*work)(int place, size_t count));
+
+// Starts the ring's worker on run (which calls BlockRingRun), the ring
+// empty, the next block to hand over at the place where it was; false when
+// it cannot be started. A fork (a test's death test) copies no thread: the
+// worker is idle while the process forks, and the child has none (it may
+// start one again).
+bool BlockRingStart(BlockRing* ring, void* (*run)(void*));
+
+// Hands over the block being filled, count bytes of it; returns the place
+// of the block to fill next, as soon as it is free.
+int BlockRingHand(BlockRing* ring, size_t count);
+
+// Waits until every block handed over is done.
+void BlockRingDrain(BlockRing* ring);
+
+// Drains the ring and ends its worker; the ring is empty then.
+void BlockRingEnd(BlockRing* ring);
