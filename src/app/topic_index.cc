@@ -783,6 +783,9 @@ void TopicIdentifier(const char* name, char* identifier) {
 }
 
 void TopicIndexFree() {
+  // The work behind, if any is left (an exit ends it: PlatformExit), is
+  // done before the index it writes goes.
+  WorkBehindEnd();
   entryBlocks.Free();
   nameBlocks.Free();
   nameNext = nullptr;
@@ -791,8 +794,6 @@ void TopicIndexFree() {
   topicIndex = nullptr;
   topicIndexTail = nullptr;
   includeWriteError = 0;
-  // After an exit in a test, the work behind has ended (PlatformExit).
-  WorkBehindEnd();
   indexBehind = false;
   indexBehindTried = false;
   scanTopics.block = nullptr;
