@@ -275,9 +275,6 @@ void SlotsFree(IdentifierSlot* slots, size_t count) {
   TableFree(slots, count * sizeof(IdentifierSlot));
 }
 
-bool IdentifierSlotsGrow();
-void IdentifierSlotPrefetch(uint64_t hash);
-
 // The line of the earlier topic with this identifier, or 0 when it is the
 // first; then entry, topic number topic, is recorded as its first. *count
 // gets how many topics have the identifier, this one included. The table
@@ -315,13 +312,8 @@ void IdentifierSlotPrefetch(uint64_t hash) {
   }
 }
 
-// Room in the table for one more identifier; false when no memory is left.
-// Three quarters full at most: with a million topics the table takes
-// 8 MiB instead of 16, and a probe still finds its slot in a line or two.
-bool IdentifierSlotsRoom() {
-  return 4 * (identifierCount + 1) <= 3 * slotCount || IdentifierSlotsGrow();
-}
-
+// The table twice as large (at first, 1,024 slots); false when no memory is
+// left, and the table stays as it was.
 bool IdentifierSlotsGrow() {
   IdentifierSlot* old = identifierSlots;
   const size_t oldCount = slotCount;
@@ -340,6 +332,13 @@ bool IdentifierSlotsGrow() {
   }
   if (old != nullptr) SlotsFree(old, oldCount);
   return true;
+}
+
+// Room in the table for one more identifier; false when no memory is left.
+// Three quarters full at most: with a million topics the table takes
+// 8 MiB instead of 16, and a probe still finds its slot in a line or two.
+bool IdentifierSlotsRoom() {
+  return 4 * (identifierCount + 1) <= 3 * slotCount || IdentifierSlotsGrow();
 }
 
 // The tables of what earlier topics have, emptied and their memory given
@@ -635,6 +634,15 @@ void AddRecords(const unsigned char* block, size_t size) {
   }
 }
 
+// The scan's side of the work behind as before it began (the next scan
+// tries it again).
+void TopicsBehindForget() {
+  indexBehind = false;
+  indexBehindTried = false;
+  scanTopics.block = nullptr;
+  scanTopics.records = 0;
+}
+
 // True when the topics go into the index behind the scan from now on.
 bool TopicsBehindBegin() {
   indexBehindTried = true;
@@ -648,7 +656,7 @@ bool TopicsBehindBegin() {
 // Adds the topic to the index now, or hands its record to the work behind.
 void TopicAdd(const TopicRecord& record) {
   if (!indexBehind &&
-      (indexBehindTried || htmlPage != nullptr || !WarningsOnlyCounted() || !TopicsBehindBegin())) {
+      (indexBehindTried || record.forPage || !WarningsOnlyCounted() || !TopicsBehindBegin())) {
     if (TopicIndexAdd(record) == nullptr) IndexMemoryLacked();
     return;
   }
@@ -765,16 +773,13 @@ void IndexPrint() {
 
 void TopicIndexCatchUp() {
   if (indexBehind) {
-    ScanTopics& scan = scanTopics;
+    const ScanTopics& scan = scanTopics;
     if (scan.records != 0) WorkBehindHand(scan.block, scan.records * sizeof(TopicRecord));
     WorkBehindEnd();
-    indexBehind = false;
-    scan.block = nullptr;
-    scan.records = 0;
     WarningsBehindFinish(warningsBehind);
-    if (indexLackedMemory.load(std::memory_order_relaxed)) IndexMemoryLacked();
   }
-  indexBehindTried = false;
+  TopicsBehindForget();
+  if (indexLackedMemory.load(std::memory_order_relaxed)) IndexMemoryLacked();
 }
 
 void TopicIdentifier(const char* name, char* identifier) {
@@ -794,10 +799,7 @@ void TopicIndexFree() {
   topicIndex = nullptr;
   topicIndexTail = nullptr;
   includeWriteError = 0;
-  indexBehind = false;
-  indexBehindTried = false;
-  scanTopics.block = nullptr;
-  scanTopics.records = 0;
+  TopicsBehindForget();
   indexLackedMemory.store(false, std::memory_order_relaxed);
   RepeatsForget();
 }

@@ -53,11 +53,6 @@ void* WriterRun(void*) {
   return nullptr;
 }
 
-// Drains, ends the thread and leaves the blocks empty.
-void WriterEnd() {
-  BlockRingEnd(&ring);
-}
-
 }  // namespace
 
 unsigned char* WriteBehindBlock() {
@@ -87,14 +82,14 @@ void WriteBehindStop() {
   // The block being filled keeps its place: its bytes may still be handed
   // over (at exit), and then go out at once.
   const int keep = ring.filling;
-  WriterEnd();
+  BlockRingEnd(&ring);  // drains, ends the thread, empties the blocks
   ring.filling = keep;
   ring.oldest = keep;
   writeAtOnce = true;
 }
 
 void WriteBehindReset() {
-  WriterEnd();
+  BlockRingEnd(&ring);  // drains, ends the thread, empties the blocks
   writeAtOnce = false;
   writeError.store(0, std::memory_order_relaxed);
 }

@@ -548,10 +548,6 @@ inline size_t BodyPageRoom() {
   return static_cast<uint16_t>(s.bodyCapacity) - static_cast<uint16_t>(s.bodyCount);
 }
 
-}  // namespace
-
-namespace {
-
 // The bodies of BodyPlainRunBegin and BodyPlainRunAdd, inline: called
 // through them, the scanner's plain loop is compiled to about a fifteenth
 // fewer instructions than with the two functions written out.
