@@ -168,23 +168,6 @@ TEST_F(WarningsTest, OneOfAKindPerLineAndAHundredPerFile) {
   EXPECT_EQ(WarningCount(), 151u);
 }
 
-TEST_F(WarningsTest, RepeatsPastTheHundredCountOneOfAKindPerLine) {
-  // Past the hundred shown, the topics' repeated identifiers and help
-  // numbers are only counted (behind the scan, where a thread can be had).
-  // Line 103 repeats topic A's identifier and help number. Line 105 is
-  // split: its first piece names a topic of 128 A's (the name is cut) with
-  // A's help number; its second begins topic A again inside the line, whose
-  // help number is not counted again on that line. With the split and the
-  // "*B" inside the line, 7 more.
-  std::string help = "*B1,A\n";
-  for (int i = 0; i < 100; ++i) help += "\t\n";
-  help += "*E\n*B1,A\n*E\n*B1," + std::string(128, 'A') + "*B1,A\n*E\n";
-  const std::vector<std::string> warnings = WarningsOf(help);
-  ASSERT_EQ(warnings.size(), WARNINGS_SHOWN_MAX + 1);
-  EXPECT_EQ(warnings.back(), "quillo: warning: t.hlp: 7 more warnings not shown");
-  EXPECT_EQ(WarningCount(), 107u);
-}
-
 TEST_F(WarningsTest, LinesCountAtEachLineFeedAndPiecesShareTheirs) {
   // CR LF counts once; the pieces of a 300-character line are line 2, and
   // its cut is said once for all of them: 67 bytes of each of the two first

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/topic_index.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 
@@ -29,10 +28,8 @@ unsigned linesToLook = 0;
   if (!KeyWaiting()) return;
   linesToLook = 0;  // the next key, if any, with the next line
   if (KeyRead() != KEY_ESC) return;
-  // The abort checks nothing: what was written so far stays as it is, and
-  // the include file holds every topic begun.
+  // The abort checks nothing: what was written so far stays as it is.
   runContext.helpFile.Close();
-  TopicIndexCatchUp();
   runContext.includeFile.Close();
   ExitRun();
 }

@@ -9,14 +9,11 @@
 // handled and the names of the files. One static instance, zero at program
 // start.
 struct RunContext {
-  DosTextReader helpFile;  // the help source (argument 1)
-  // The include file of help identifiers. It has cache lines of its own:
-  // the index behind the scan (topic_index.cc) writes it while the scan
-  // writes the reader and the line around it.
-  alignas(64) DosTextWriter includeFile;
+  DosTextReader helpFile;     // the help source (argument 1)
+  DosTextWriter includeFile;  // the include file of help identifiers
   // The current help line: at most 132 characters and the terminator, with
   // its LF at the end when the LF fitted.
-  alignas(64) char line[133];
+  char line[133];
   // The help file's line that line belongs to, counted from 1 at each LF
   // (the pieces of a long line share their line's number).
   uint64_t lineNumber;

@@ -349,7 +349,6 @@ void ScanHelpFile() {
         const int error =
             runContext.helpFile.ReadError() != 0 ? runContext.helpFile.ReadError() : EIO;
         if (runContext.checkOnly) {
-          TopicIndexCatchUp();
           runContext.readError = error;
           return;
         }
@@ -376,7 +375,6 @@ void ScanHelpFile() {
 }
 
 void ScanFinish() {
-  TopicIndexCatchUp();
   CutWarn(runContext.lineNumber);
   DroppedTextEnd();
   const uint64_t last = runContext.lineNumber - (scan.lineStart ? 1 : 0);
@@ -420,10 +418,10 @@ void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets) {
     inPreamble = false;
     print = false;
     scan.topicLine = lineNumber;
-    const char* name = TopicBegin(runContext.line);
+    const TopicEntry* added = TopicBegin(runContext.line);
     // The name is printed text too, in the title and the index.
-    if (name != nullptr) ControlBytesCheck(name, std::strlen(name), lineNumber);
-    if (htmlPage != nullptr) HtmlTopicBegin(name != nullptr ? TopicIndexLast() : nullptr);
+    if (added != nullptr) ControlBytesCheck(added->name, std::strlen(added->name), lineNumber);
+    if (htmlPage != nullptr) HtmlTopicBegin(added);
   }
   if (marks.pageMark) {
     print = false;

@@ -1,6 +1,5 @@
 #include "app/topic_index.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +13,6 @@
 #include "app/warnings.h"
 #include "platform/c_strings.h"
 #include "platform/large_blocks.h"
-#include "platform/work_behind.h"
 #include "print/printer.h"
 
 TopicEntry* topicIndex = nullptr;
@@ -68,44 +66,31 @@ struct IdentifierSlot {
   uint32_t topic;  // the first topic with the identifier, counted from 1; 0: an empty slot
 };
 
-// What the index holds while topics are added, in cache lines of its own:
-// the work behind the scan writes it for each topic while the scan writes
-// its own state (see TopicsBehindBegin).
-struct alignas(64) IndexState {
-  IndexBlocks entryBlocks{sizeof(EntryBlock), sizeof(EntryBlock), {}};
-  size_t entries = 0;  // handed out
-  // The names, each with its NUL, one after another in blocks (huge pages:
-  // the index reads them in no order); nameNext is where the next goes,
-  // nameRoom the bytes left behind it in its block.
-  IndexBlocks nameBlocks{size_t{64} << 10, size_t{2} << 20, {}};
-  char* nameNext = nullptr;
-  size_t nameRoom = 0;
-  // The last entry, so that adding one does not walk the list.
-  TopicEntry* topicIndexTail = nullptr;
-  // The help file's line of the first topic of each help number (0: none),
-  // for all 65,536 numbers; null until the first topic. Taken zeroed from
-  // the system, so that a help file with few topics clears only the pages
-  // it touches.
-  uint64_t* numberLines = nullptr;
-  // slotCount identifier slots (a power of two, or none), zeroed; from a
-  // large block once they fill one, so that the system maps them in huge
-  // pages. identifierCount of them are taken.
-  IdentifierSlot* identifierSlots = nullptr;
-  size_t slotCount = 0;
-  size_t identifierCount = 0;
-};
-IndexState indexState;
-// Its parts, by their own names.
-IndexBlocks& entryBlocks = indexState.entryBlocks;
-size_t& entries = indexState.entries;
-IndexBlocks& nameBlocks = indexState.nameBlocks;
-char*& nameNext = indexState.nameNext;
-size_t& nameRoom = indexState.nameRoom;
-TopicEntry*& topicIndexTail = indexState.topicIndexTail;
-uint64_t*& numberLines = indexState.numberLines;
-IdentifierSlot*& identifierSlots = indexState.identifierSlots;
-size_t& slotCount = indexState.slotCount;
-size_t& identifierCount = indexState.identifierCount;
+IndexBlocks entryBlocks{sizeof(EntryBlock), sizeof(EntryBlock), {}};
+size_t entries = 0;  // handed out
+
+// The names, each with its NUL, one after another in blocks (huge pages:
+// the index reads them in no order); nameNext is where the next goes,
+// nameRoom the bytes left behind it in its block.
+IndexBlocks nameBlocks{size_t{64} << 10, size_t{2} << 20, {}};
+char* nameNext = nullptr;
+size_t nameRoom = 0;
+
+// The last entry, so that adding one does not walk the list.
+TopicEntry* topicIndexTail = nullptr;
+
+// The help file's line of the first topic of each help number (0: none),
+// for all 65,536 numbers; null until the first topic. Taken zeroed from the
+// system, so that a help file with few topics clears only the pages it
+// touches.
+uint64_t* numberLines = nullptr;
+
+// slotCount identifier slots (a power of two, or none), zeroed; from a
+// large block once they fill one, so that the system maps them in huge
+// pages. identifierCount of them are taken.
+IdentifierSlot* identifierSlots = nullptr;
+size_t slotCount = 0;
+size_t identifierCount = 0;
 
 EntryBlock* EntryBlockAt(size_t i) {
   return reinterpret_cast<EntryBlock*>(entryBlocks.taken[i]);
@@ -352,20 +337,6 @@ void RepeatsForget() {
   identifierCount = 0;
 }
 
-// While the index is made behind the scan (see TopicsBehindBegin), its
-// warnings are counted here.
-bool indexBehind = false;
-WarningsBehind warningsBehind;
-
-template <typename Words>
-void IndexWarn(uint64_t line, WarningKind kind, const Words& words) {
-  if (indexBehind) {
-    warningsBehind.Count(line, kind);
-  } else {
-    Warn(line, kind, words);
-  }
-}
-
 // Warns about an identifier or a help number that an earlier topic has;
 // counts the topics with the identifier into entry. False when no memory
 // is left for the tables.
@@ -374,7 +345,7 @@ bool CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint
   if (!IdentifierSlotsRoom()) return false;
   if (const uint64_t first =
           IdentifierFirstLine(identifier, hash, entry, topic, &entry->identifierRepeat)) {
-    IndexWarn(line, WARN_IDENTIFIER_REPEATED, [&] {
+    Warn(line, WARN_IDENTIFIER_REPEATED, [&] {
       // The page makes the id unique.
       const std::string what = htmlPage != nullptr ? "the page identifies this one as H_" +
                                                          std::string(identifier) + "-" +
@@ -390,7 +361,7 @@ bool CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint
   }
   uint64_t& first = numberLines[static_cast<uint16_t>(entry->helpNumber)];
   if (first != 0) {
-    IndexWarn(line, WARN_NUMBER_REPEATED, [&] {
+    Warn(line, WARN_NUMBER_REPEATED, [&] {
       return "help number " + std::to_string(entry->helpNumber) +
              " is already given to the topic on line " + std::to_string(first) +
              ": both topics open the same help";
@@ -525,7 +496,6 @@ void AddIndexHeader() {
 // What a topic's "*B" line gives the index and the include file.
 struct TopicRecord {
   uint64_t line;  // the help file's line
-  bool forPage;   // an --html run's: no include file
   int64_t page;   // the manual's page before the title
   int16_t helpNumber;
   size_t nameLength;
@@ -567,19 +537,19 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
   // The identifier line. Blanks becoming underscores is the rule; any
   // other change is worth a word.
   if (identifierChanged) {
-    IndexWarn(lineNumber, WARN_IDENTIFIER_CHANGED, [&] {
+    Warn(lineNumber, WARN_IDENTIFIER_CHANGED, [&] {
       return "topic name " + WarningQuoted(name) + " is not an identifier: " +
              (htmlPage != nullptr ? "the page identifies it as H_" : "the include file has H_") +
              identifier;
     });
   }
   if (name[0] == '\0') {
-    IndexWarn(lineNumber, WARN_NAME_EMPTY,
-              [&] { return std::string("topic has no name: its identifier is the bare H_"); });
+    Warn(lineNumber, WARN_NAME_EMPTY,
+         [&] { return std::string("topic has no name: its identifier is the bare H_"); });
   }
   // The identifier line, put together and written at once with its CR LF
   // (the page has no include file).
-  if (!record.forPage) {
+  if (htmlPage == nullptr) {
     static const char DEFINE[] = "#define H_";
     char text[sizeof DEFINE + TOPIC_NAME_MAX + NUMBER_TEXT_SIZE + 2];
     char* p = text;
@@ -600,81 +570,12 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
   return CheckRepeats(identifier, hash, entry, topic, lineNumber) ? entry : nullptr;
 }
 
-[[noreturn]] void IndexMemoryLacked() {
-  FatalExit("Failed to allocate memory for index name");
-}
-
-// Past the warnings that are shown, the topics go into the index behind the
-// scan, on a thread of its own (platform/work_behind.h): the scan hands over
-// their records a block at a time, and the thread adds them in turn
-// (TopicIndexAdd). The warnings that gives are only counted then, and a
-// count does not depend on when it is made. Meanwhile the index, its tables
-// and the include file are the thread's alone: nothing else reads or writes
-// them until TopicIndexCatchUp. Where no thread can be had, and in an
-// --html run, whose page takes each topic's entry at once, each topic is
-// added when it begins.
-constexpr size_t RECORDS_PER_BLOCK = WORK_BEHIND_BLOCK_SIZE / sizeof(TopicRecord);
-// What the scan writes for each topic, in cache lines of its own, apart from
-// what the work behind writes meanwhile.
-struct alignas(64) ScanTopics {
-  TopicRecord current;             // of the topic that began last
-  unsigned char* block = nullptr;  // the records being filled
-  size_t records = 0;
-};
-ScanTopics scanTopics;
-bool indexBehindTried = false;  // once a scan
-std::atomic<bool> indexLackedMemory{false};
-
-void AddRecords(const unsigned char* block, size_t size) {
-  for (size_t at = 0; at < size && !indexLackedMemory.load(std::memory_order_relaxed);
-       at += sizeof(TopicRecord)) {
-    TopicRecord record;
-    std::memcpy(&record, block + at, sizeof record);
-    if (TopicIndexAdd(record) == nullptr) indexLackedMemory.store(true, std::memory_order_relaxed);
-  }
-}
-
-// The scan's side of the work behind as before it began (the next scan
-// tries it again).
-void TopicsBehindForget() {
-  indexBehind = false;
-  indexBehindTried = false;
-  scanTopics.block = nullptr;
-  scanTopics.records = 0;
-}
-
-// True when the topics go into the index behind the scan from now on.
-bool TopicsBehindBegin() {
-  indexBehindTried = true;
-  scanTopics.block = WorkBehindBegin(AddRecords);
-  if (scanTopics.block == nullptr) return false;
-  WarningsBehindStart(&warningsBehind);
-  indexBehind = true;
-  return true;
-}
-
-// Adds the topic to the index now, or hands its record to the work behind.
-void TopicAdd(const TopicRecord& record) {
-  if (!indexBehind &&
-      (indexBehindTried || record.forPage || !WarningsOnlyCounted() || !TopicsBehindBegin())) {
-    if (TopicIndexAdd(record) == nullptr) IndexMemoryLacked();
-    return;
-  }
-  ScanTopics& scan = scanTopics;
-  std::memcpy(scan.block + scan.records * sizeof record, &record, sizeof record);
-  if (++scan.records == RECORDS_PER_BLOCK) {
-    scan.block = WorkBehindHand(scan.block, scan.records * sizeof record);
-    scan.records = 0;
-    if (indexLackedMemory.load(std::memory_order_relaxed)) IndexMemoryLacked();
-  }
-}
-
 }  // namespace
 
 // Kept out of the scan's loop: inlined there, it moved the plain lines'
 // loop out of it, which cost the 1,000-topic benchmark input 2 % more
 // instructions.
-[[gnu::noinline]] const char* TopicBegin(const char* line) {
+[[gnu::noinline]] const TopicEntry* TopicBegin(const char* line) {
   const uint64_t lineNumber = runContext.lineNumber;
   const size_t length = std::strlen(line);
   const char* comma = static_cast<const char*>(std::memchr(line, ',', length));
@@ -687,9 +588,8 @@ void TopicAdd(const TopicRecord& record) {
     return nullptr;
   }
 
-  TopicRecord& record = scanTopics.current;
+  TopicRecord record;
   record.line = lineNumber;
-  record.forPage = htmlPage != nullptr;
   record.helpNumber = HelpNumberOf(line, lineNumber);
   record.nameLength = NameOf(comma, line + length, record.name, lineNumber);
   // The page before the title is added: a title that opens a new page
@@ -701,16 +601,13 @@ void TopicAdd(const TopicRecord& record) {
 
   // The title: the name, two blanks and the help number in parentheses,
   // then one empty line.
-  if (!record.forPage) {
+  if (htmlPage == nullptr) {
     AddTitle(record.name, record.nameLength, record.number, record.numberLength);
     BodyNewLines(1);
   }
-  TopicAdd(record);
-  return record.name;
-}
-
-const TopicEntry* TopicIndexLast() {
-  return topicIndexTail;
+  const TopicEntry* entry = TopicIndexAdd(record);
+  if (entry == nullptr) FatalExit("Failed to allocate memory for index name");
+  return entry;
 }
 
 std::vector<uint32_t> TopicIndexOrder() {
@@ -771,26 +668,12 @@ void IndexPrint() {
   PagePrint();
 }
 
-void TopicIndexCatchUp() {
-  if (indexBehind) {
-    const ScanTopics& scan = scanTopics;
-    if (scan.records != 0) WorkBehindHand(scan.block, scan.records * sizeof(TopicRecord));
-    WorkBehindEnd();
-    WarningsBehindFinish(warningsBehind);
-  }
-  TopicsBehindForget();
-  if (indexLackedMemory.load(std::memory_order_relaxed)) IndexMemoryLacked();
-}
-
 void TopicIdentifier(const char* name, char* identifier) {
   uint64_t hash;
   IdentifierOf(name, identifier, &hash);
 }
 
 void TopicIndexFree() {
-  // The work behind, if any is left (an exit ends it: PlatformExit), is
-  // done before the index it writes goes.
-  WorkBehindEnd();
   entryBlocks.Free();
   nameBlocks.Free();
   nameNext = nullptr;
@@ -799,7 +682,5 @@ void TopicIndexFree() {
   topicIndex = nullptr;
   topicIndexTail = nullptr;
   includeWriteError = 0;
-  TopicsBehindForget();
-  indexLackedMemory.store(false, std::memory_order_relaxed);
   RepeatsForget();
 }

@@ -29,22 +29,9 @@ extern TopicEntry* topicIndex;
 // Records the topic that a "*B" line names, writes its title to the body
 // and its identifier line to the include file (in an --html run, neither:
 // the scanner hands the topic to the page). A line shorter than 4
-// characters or without a comma changes nothing. Returns the topic's name,
-// kept until the next topic begins; null when the line names none. Past the
-// warnings that are shown, the index and the include file may take the
-// topic later (TopicIndexCatchUp).
-const char* TopicBegin(const char* line);
-
-// The entry of the topic that began last, in an --html run (which adds
-// each topic to the index when it begins); null before the first.
-const TopicEntry* TopicIndexLast();
-
-// Waits until the index and the include file hold every topic begun so far
-// (the work behind the scan, when they went there), and counts the warnings
-// that gave: at the end of the scan, before its warnings are summed up, and
-// before the include file is closed early. The next topic is added when it
-// begins again, until the warnings shown are out.
-void TopicIndexCatchUp();
+// characters or without a comma changes nothing. Returns the topic's entry,
+// null when the line names none.
+const TopicEntry* TopicBegin(const char* line);
 
 // The identifier of a name, as the include file has it after "H_": every
 // byte that is not an ASCII letter, digit or underscore becomes an

@@ -26,22 +26,6 @@ bool WarningCounted(uint64_t line, WarningKind kind) {
   return !warningsQuiet && warningCount <= WARNINGS_SHOWN_MAX;
 }
 
-bool WarningsOnlyCounted() {
-  return warningsQuiet || warningCount >= WARNINGS_SHOWN_MAX;
-}
-
-void WarningsBehindStart(WarningsBehind* behind) {
-  *behind = WarningsBehind{};
-  for (int kind = 0; kind < WARNING_KINDS; ++kind) behind->lastLine[kind] = lastLine[kind];
-}
-
-void WarningsBehindFinish(const WarningsBehind& behind) {
-  warningCount += behind.count;
-  for (int kind = 0; kind < WARNING_KINDS; ++kind) {
-    if (behind.counted[kind]) lastLine[kind] = behind.lastLine[kind];
-  }
-}
-
 void WarningShow(uint64_t line, const std::string& text) {
   std::fflush(stdout);
   if (line == 0) {

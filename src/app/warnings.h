@@ -44,32 +44,6 @@ void WarningsStart(const std::string& helpName, bool quiet);
 // dropped.
 bool WarningCounted(uint64_t line, WarningKind kind);
 
-// True once every later warning is only counted: the most that are shown
-// are out, or none is shown. The order in which later warnings are counted
-// then shows nowhere.
-bool WarningsOnlyCounted();
-
-// Warnings counted by work behind the scan while WarningsOnlyCounted, of
-// kinds that only it gives meanwhile, by the rule of WarningCounted (a line
-// gets one of a kind). WarningsBehindStart gives it the kinds' last lines;
-// WarningsBehindFinish adds its count and takes back the last lines of the
-// kinds it counted. It has cache lines of its own, which the work behind
-// writes while the scan goes on.
-struct alignas(64) WarningsBehind {
-  uint64_t count = 0;
-  uint64_t lastLine[WARNING_KINDS] = {};
-  bool counted[WARNING_KINDS] = {};
-
-  void Count(uint64_t line, WarningKind kind) {
-    if (line != 0 && lastLine[kind] == line) return;
-    lastLine[kind] = line;
-    counted[kind] = true;
-    ++count;
-  }
-};
-void WarningsBehindStart(WarningsBehind* behind);
-void WarningsBehindFinish(const WarningsBehind& behind);
-
 // Shows a counted warning.
 void WarningShow(uint64_t line, const std::string& text);
 

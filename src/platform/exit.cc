@@ -4,7 +4,6 @@
 
 #include "platform/created_files.h"
 #include "platform/exit_signals.h"
-#include "platform/work_behind.h"
 #include "platform/write_behind.h"
 
 namespace {
@@ -36,8 +35,6 @@ void PlatformRunRestoreHook() {
 }
 
 void PlatformExit(int status) {
-  // The work behind is done before the memory it reads goes with the exit.
-  WorkBehindEnd();
   // Nothing is written behind any more: what was handed over is out before
   // a file is removed or the streams are closed.
   WriteBehindStop();

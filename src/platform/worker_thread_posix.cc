@@ -8,9 +8,8 @@
 
 namespace {
 
-// The workers running: at most the writer, the mapper, the work behind and
-// side work.
-constexpr int MOST_WORKERS = 4;
+// The workers running: at most the writer, the mapper and side work.
+constexpr int MOST_WORKERS = 3;
 pthread_t workers[MOST_WORKERS];
 int workerCount = 0;
 bool forkHandlerSet = false;
@@ -113,9 +112,8 @@ void WorkerThreadsFollowMain() {
 
 namespace {
 
-// The rings with a worker, for the fork handlers: at most the writer's and
-// the work behind's.
-constexpr int MOST_RINGS = 2;
+// The rings with a worker, for the fork handlers: at most the writer's.
+constexpr int MOST_RINGS = 1;
 BlockRing* rings[MOST_RINGS];
 int ringCount = 0;
 bool ringForkHandlersSet = false;

@@ -34,9 +34,8 @@ void WorkerThreadsFollowMain();
 
 // A ring of blocks that the main thread fills and hands to a worker, which
 // works through them in the order they were handed over: one is filled
-// while up to three wait or are being worked on (the writer behind, the
-// work behind). The blocks themselves are the user's; the ring counts them
-// by their places, 0 to RING_BLOCKS - 1.
+// while up to three wait or are being worked on (the writer behind). The blocks themselves are the
+// user's; the ring counts them by their places, 0 to RING_BLOCKS - 1.
 constexpr int RING_BLOCKS = 4;
 struct BlockRing {
   pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
