@@ -303,26 +303,22 @@ TEST_F(DosTextTest, APipeGivesEachLineAsItsEndArrives) {
 #endif
 
 #ifndef _WIN32
-// A regular file of 516 KiB or more is read through windows on it of
-// 512 KiB, three mapped at a time: it reads as the same bytes through a
-// pipe, which are read. The file's lines lie across the windows'
-// boundaries, among them a CR LF split by one and a line that a window ends
-// inside; they hold the bytes the reader treats apart (as in the test
-// above), never a Ctrl-Z. The sizes: a window's bytes alone, the most and
-// the least around a window and the part mapped behind it, two windows and
-// that part, and more windows than are mapped at a time; the windows mapped
-// ahead by their own thread and, on one processor, by the reader.
-TEST_F(DosTextTest, AFileReadThroughWindowsReadsAsAPipe) {
-  constexpr size_t WINDOW = size_t{1} << 19;
-  constexpr size_t SLACK = 4096;  // the part of the file mapped behind a window
+// A regular file is read in blocks of 1 MiB: it reads as the same bytes
+// through a pipe, whose reads return what has arrived. The file's lines lie
+// across the blocks' boundaries, among them a CR LF split by one and a line
+// that a block ends inside; they hold the bytes the reader treats apart (as
+// in the test above), never a Ctrl-Z. The sizes: a block's bytes alone, one
+// more, two blocks and more.
+TEST_F(DosTextTest, AFileReadInBlocksReadsAsAPipe) {
+  constexpr size_t BLOCK = size_t{1} << 20;
   std::mt19937 random(11);
   const std::string pieces[] = {"*", "^", "\r", "\n", "\r\n", "\0"s, "\x02"};
   std::string all;
-  while (all.size() < 7 * WINDOW + 5000) {
-    if (all.size() + 10 > WINDOW && all.size() < WINDOW) {
-      all += std::string(WINDOW - 1 - all.size(), 'y') + "\r\n";
-    } else if (all.size() + 300 > 2 * WINDOW && all.size() < 2 * WINDOW) {
-      all += std::string(2 * WINDOW + 60 - all.size(), 'z') + "\n";
+  while (all.size() < 3 * BLOCK + 5000) {
+    if (all.size() + 10 > BLOCK && all.size() < BLOCK) {
+      all += std::string(BLOCK - 1 - all.size(), 'y') + "\r\n";
+    } else if (all.size() + 300 > 2 * BLOCK && all.size() < 2 * BLOCK) {
+      all += std::string(2 * BLOCK + 60 - all.size(), 'z') + "\n";
     }
     const unsigned draw = random() % 100;
     if (draw < 60) {
@@ -335,9 +331,8 @@ TEST_F(DosTextTest, AFileReadThroughWindowsReadsAsAPipe) {
       all += pieces[random() % std::size(pieces)];
     }
   }
-  ASSERT_EQ(all.substr(WINDOW - 1, 2), "\r\n");
-  for (const size_t size : {WINDOW, WINDOW + SLACK - 1, WINDOW + SLACK, WINDOW + SLACK + 1,
-                            2 * WINDOW + SLACK, all.size()}) {
+  ASSERT_EQ(all.substr(BLOCK - 1, 2), "\r\n");
+  for (const size_t size : {BLOCK, BLOCK + 1, 2 * BLOCK + 100, all.size()}) {
     SCOPED_TRACE(size);
     const std::string bytes = all.substr(0, size);
     WriteFileBytes(dir_ + "/f", bytes);
@@ -363,31 +358,20 @@ TEST_F(DosTextTest, AFileReadThroughWindowsReadsAsAPipe) {
     EXPECT_GT(taken, 3000u);
     EXPECT_EQ(Lines(false), piped);
     EXPECT_EQ(copied, AsReadFirst(piped, copied));
-#if defined(__linux__)
-    // With one processor the reader maps each window itself.
-    cpu_set_t all, one;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu(), &one);
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    const std::vector<Line> alone = Lines(true, &taken, 132, 60);
-    sched_setaffinity(0, sizeof all, &all);
-    EXPECT_EQ(alone, copied);
-#endif
   }
 }
 
-// A Ctrl-Z cuts the file short where a read of the reader's 64 KiB blocks
-// would have found bytes behind it in its block, through a window too: not
-// when it is a block's last byte, or a window's (the first's, the fifth's).
-TEST_F(DosTextTest, CtrlZInAWindowCutsShortAsInItsBlock) {
-  constexpr size_t BLOCK = size_t{1} << 16;
+// A Ctrl-Z cuts the file short where bytes follow it, but not when it is
+// the last byte of a piece of 64 KiB (as a read of that size would have
+// ended there): in the first block and in later ones.
+TEST_F(DosTextTest, CtrlZCutsShortUnlessItEndsA64KiBPiece) {
+  constexpr size_t PIECE = size_t{1} << 16;
   struct Case {
     size_t at;  // where the Ctrl-Z stands
     bool cutShort;
   };
-  const Case cases[] = {{100000, true},         {3 * BLOCK - 1, false}, {3 * BLOCK, true},
-                        {8 * BLOCK - 1, false}, {8 * BLOCK + 5, true},  {40 * BLOCK - 1, false}};
+  const Case cases[] = {{100000, true},         {3 * PIECE - 1, false}, {3 * PIECE, true},
+                        {8 * PIECE - 1, false}, {8 * PIECE + 5, true},  {40 * PIECE - 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.at);
     std::string bytes(3 << 20, 'x');
@@ -405,42 +389,57 @@ TEST_F(DosTextTest, CtrlZInAWindowCutsShortAsInItsBlock) {
   }
 }
 
-// A file that becomes shorter under its window (another program cuts it)
-// fails the read, as a read error with EIO, and nothing is read from the
-// part it no longer has: cut inside a page, whose end then reads as zero
-// bytes, or at a page's end, so that the next page faults; in the first
-// window, in one mapped ahead before the cut (the third), and in one
-// mapped after it (the fifth).
-TEST_F(DosTextTest, AFileCutUnderItsWindowFailsTheRead) {
-  const std::string line = "a line of the help file\n";
+// A file that another program cuts short while it is read fails the read
+// once its end is reached before the size it had when it was opened: what
+// was read before the cut is handed out, then Failed and Shrank. Cut in the
+// block already read, and behind it. A file that grows is read to its end.
+TEST_F(DosTextTest, AFileCutShortWhileReadFailsTheRead) {
+  constexpr size_t BLOCK = size_t{1} << 20;
   std::string bytes;
   while (bytes.size() < (3 << 20)) bytes += "a line of the help file\r\n";
-  for (const off_t cutTo : {off_t{10}, off_t{4096}, off_t{(1 << 20) + 100}, off_t{2 << 20}}) {
+  const auto readAll = [](DosTextReader& reader, std::string* text) {
+    std::vector<char> copy(SPAN_BYTES + 2);
+    char buffer[133];
+    for (;;) {
+      if (size_t n = reader.CopyPlainSpan(copy.data(), 132, SIZE_MAX)) {
+        text->append(copy.data(), n);
+      } else if (size_t m = reader.ReadLine(buffer, 132)) {
+        text->append(buffer, m);
+      } else {
+        return;
+      }
+    }
+  };
+  const auto translated = [](const std::string& raw) {
+    std::string text;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+      text += raw[i];
+    }
+    return text;
+  };
+  for (const size_t cutTo : {size_t{10}, size_t{4096}, BLOCK + 100, 2 * BLOCK}) {
     SCOPED_TRACE(cutTo);
     WriteFileBytes(dir_ + "/f", bytes);
     DosTextReader reader;
     ASSERT_TRUE(reader.Open(dir_ + "/f"));
     char buffer[133];
-    ASSERT_EQ(std::string(buffer, reader.ReadLine(buffer, 132)), line);
-    ASSERT_EQ(truncate((dir_ + "/f").c_str(), cutTo), 0);
-    std::vector<char> copy(SPAN_BYTES + 2);
-    size_t lines = 1;
-    for (;;) {
-      if (reader.CopyPlainSpan(copy.data(), 132, SIZE_MAX) != 0) {
-        EXPECT_EQ(std::string(copy.data(), line.size()), line);
-      } else if (size_t n = reader.ReadLine(buffer, 132)) {
-        EXPECT_EQ(std::string(buffer, n), line);
-      } else {
-        break;
-      }
-      ++lines;
-    }
-    // The lines whole before the cut (25 bytes each in the file), and the
-    // first, read before it.
-    EXPECT_EQ(lines, std::max<size_t>(1, static_cast<size_t>(cutTo) / 25));
+    std::string text(buffer, reader.ReadLine(buffer, 132));
+    ASSERT_EQ(truncate((dir_ + "/f").c_str(), static_cast<off_t>(cutTo)), 0);
+    readAll(reader, &text);
+    EXPECT_EQ(text, translated(bytes.substr(0, std::max(cutTo, BLOCK))));
     EXPECT_TRUE(reader.Failed());
-    EXPECT_EQ(reader.ReadError(), EIO);
+    EXPECT_TRUE(reader.Shrank());
   }
+  WriteFileBytes(dir_ + "/f", bytes);
+  DosTextReader reader;
+  ASSERT_TRUE(reader.Open(dir_ + "/f"));
+  WriteFileBytes(dir_ + "/f", bytes + bytes);
+  std::string text;
+  readAll(reader, &text);
+  EXPECT_EQ(text, translated(bytes + bytes));
+  EXPECT_FALSE(reader.Failed());
+  EXPECT_FALSE(reader.Shrank());
 }
 #endif
 

@@ -4,7 +4,7 @@
 if(TARGET quillo AND NOT WIN32)
   set(faults_dir ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 
-  foreach(case manual_full help_unopenable help_read_error no_permission output_unopenable
+  foreach(case manual_full help_unopenable help_read_error help_cut_while_read no_permission output_unopenable
           definition_damaged help_nul help_long_line help_ctrl_z help_empty_lines help_many_topics
           title_long title_tildes)
     add_test(NAME faults.${case}

@@ -148,8 +148,8 @@ Options OptionsOf(int argc, char** argv) {
     PrinterSetLayout('L', LEFT_MARGIN);
     ScanHelpFile();
     WarningsFinish();
-    if (runContext.readError != 0) {
-      std::fprintf(stderr, "quillo: %s: %s\n", names[i], std::strerror(runContext.readError));
+    if (!runContext.readFailure.empty()) {
+      std::fprintf(stderr, "quillo: %s: %s\n", names[i], runContext.readFailure.c_str());
       status = 2;
     } else if (WarningCount() != 0 && status == 0) {
       status = 1;
@@ -367,7 +367,7 @@ void RunStateReset() {
   runContext.lineNumber = 0;
   runContext.quiet = false;
   runContext.checkOnly = false;
-  runContext.readError = 0;
+  runContext.readFailure.clear();
   HtmlPageFree();
   CreatedFilesForget();
 }

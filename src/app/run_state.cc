@@ -69,7 +69,11 @@ void FatalExit(const char* message) {
 
 void FileErrorExit(const char* what, const std::string& name, int error) {
   if (error == 0) error = EIO;  // a failure that did not say why
+  FileFailExit(what, name, std::strerror(error));
+}
+
+void FileFailExit(const char* what, const std::string& name, const std::string& reason) {
   std::fflush(stdout);
-  std::fprintf(stderr, "%s %s: %s\n", what, name.c_str(), std::strerror(error));
+  std::fprintf(stderr, "%s %s: %s\n", what, name.c_str(), reason.c_str());
   ExitRunStatus(1);
 }

@@ -22,7 +22,7 @@ struct RunContext {
   std::string manualName;   // argument 3, the manual's file or device
   bool quiet;               // --quiet: no warnings shown
   bool checkOnly;           // --check: the help file is read, nothing written
-  int readError;            // --check: why the help file could not be read (0: it could)
+  std::string readFailure;  // --check: why the help file could not be read (empty: it could)
 };
 
 extern RunContext runContext;
@@ -52,3 +52,5 @@ void PollAbortSoon();
 // Ends the run after a failed read or write of one of the run's files:
 // "<what> <name>: <the system's text for errno>" on standard error, status 1.
 [[noreturn]] void FileErrorExit(const char* what, const std::string& name, int error);
+// The same with the reason's text: "<what> <name>: <reason>".
+[[noreturn]] void FileFailExit(const char* what, const std::string& name, const std::string& reason);

@@ -345,14 +345,16 @@ void ScanHelpFile() {
     }
     if (count == 0) {
       if (runContext.helpFile.Failed()) {
+        const DosTextReader& reader = runContext.helpFile;
+        const std::string reason =
+            reader.Shrank() ? "the file was cut short while it was read"
+                            : std::strerror(reader.ReadError() != 0 ? reader.ReadError() : EIO);
         // A check goes on with its next file.
-        const int error =
-            runContext.helpFile.ReadError() != 0 ? runContext.helpFile.ReadError() : EIO;
         if (runContext.checkOnly) {
-          runContext.readError = error;
+          runContext.readFailure = reason;
           return;
         }
-        FileErrorExit("Error reading", runContext.helpName, error);
+        FileFailExit("Error reading", runContext.helpName, reason);
       }
       ScanFinish();
       return;

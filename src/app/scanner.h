@@ -22,7 +22,7 @@ constexpr int BREAK_ROOM = 10;
 
 // Reads the help file to its end, polling for Esc before each line.
 // A read error ends the run ("Error reading <name>", status 1); under
-// --check it ends the file's check instead (runContext.readError).
+// --check it ends the file's check instead (runContext.readFailure).
 void ScanHelpFile();
 
 // The end of the help file: says what is still open (a topic, a printer

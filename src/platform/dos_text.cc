@@ -3,8 +3,11 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -17,18 +20,17 @@
 #include "platform/byte_scan.h"
 #include "platform/created_files.h"
 #include "platform/files.h"
-#include "platform/mapped_window.h"
 
 namespace {
 
-constexpr size_t BLOCK_SIZE = 1 << 16;
-// A regular file is read through windows of this many bytes (a multiple of
-// BLOCK_SIZE), each with WINDOW_SLACK bytes more of the file mapped behind
-// it for the span that reads past a line's end; the last bytes, fewer than
-// a window and its slack, by reads. Three windows are mapped at a time.
-constexpr size_t WINDOW_SIZE = size_t{1} << 19;
-constexpr size_t WINDOW_SLACK = 4096;
-static_assert(WINDOW_SIZE % BLOCK_SIZE == 0 && WINDOW_SLACK >= SPAN_BYTES, "window layout");
+// The help file is read in blocks of this many bytes: one system read a
+// block on a regular file.
+constexpr size_t BLOCK_SIZE = size_t{1} << 20;
+// A Ctrl-Z that ends a piece of the file of this many bytes ends the file
+// whatever follows it, as one with nothing behind it does: whether the
+// file counts as cut short does not depend on how much a read returns.
+constexpr uint64_t CUT_SHORT_UNIT = uint64_t{1} << 16;
+static_assert(BLOCK_SIZE % CUT_SHORT_UNIT == 0, "a block holds whole pieces");
 constexpr size_t BLOCK_ALIGNMENT = 4096;
 constexpr size_t WRITER_BUFFER_SIZE = 1 << 16;
 constexpr int END_OF_TEXT = 0x1A;  // Ctrl-Z
@@ -46,8 +48,10 @@ long ReadSome(int fd, char* buffer, size_t size) {
 void CloseFile(int fd) {
   _close(fd);
 }
-bool SeekTo(int fd, uint64_t offset) {
-  return _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) >= 0;
+uint64_t RegularFileSize(int fd) {
+  struct _stat64 status;
+  if (_fstat64(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return 0;
+  return static_cast<uint64_t>(status.st_size);
 }
 #else
 int OpenForReading(const char* name) {
@@ -63,8 +67,10 @@ long ReadSome(int fd, char* buffer, size_t size) {
 void CloseFile(int fd) {
   close(fd);
 }
-bool SeekTo(int fd, uint64_t offset) {
-  return lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
+uint64_t RegularFileSize(int fd) {
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) return 0;
+  return static_cast<uint64_t>(status.st_size);
 }
 #endif
 
@@ -91,89 +97,31 @@ bool DosTextReader::Open(const std::string& name) {
     return false;
   }
   const auto address = reinterpret_cast<uintptr_t>(blockMemory_);
-  ownBlock_ = static_cast<char*>(blockMemory_) + (BLOCK_ALIGNMENT - address % BLOCK_ALIGNMENT);
-  block_ = ownBlock_;
+  block_ = static_cast<char*>(blockMemory_) + (BLOCK_ALIGNMENT - address % BLOCK_ALIGNMENT);
   pos_ = end_ = 0;
-  ended_ = failed_ = cutShort_ = false;
+  blockAt_ = 0;
+  ended_ = failed_ = cutShort_ = shrank_ = false;
   readError_ = 0;
-  // Windows whole, their slack inside the file too.
-  const uint64_t size = MappedWindowFileSize(fd_);
-  windowEnd_ =
-      size >= WINDOW_SIZE + WINDOW_SLACK ? (size - WINDOW_SLACK) / WINDOW_SIZE * WINDOW_SIZE : 0;
-  windowNext_ = blockAt_ = 0;
-  windowsHeld_ = windowEnd_ != 0 && MappedWindowsBegin(fd_, windowEnd_ / WINDOW_SIZE, WINDOW_SIZE,
-                                                       WINDOW_SIZE + WINDOW_SLACK);
-  if (!windowsHeld_) windowEnd_ = 0;
+  sizeAtOpen_ = RegularFileSize(fd_);
   return true;
 }
 
 void DosTextReader::Close() {
-  EndWindows();
-  windowEnd_ = 0;
   if (fd_ >= 0) CloseFile(fd_);
   std::free(blockMemory_);
   fd_ = -1;
   blockMemory_ = nullptr;
-  ownBlock_ = nullptr;
   block_ = nullptr;
   pos_ = end_ = 0;
 }
 
-bool DosTextReader::WindowCut(bool sawNul) {
-  if (window_ == nullptr) return false;
-  // A page the file no longer has faults, and the window learns of it; the
-  // end of the file's last page reads as zeros: NUL bytes past the file's
-  // end.
-  const bool pastEnd = sawNul && block_ == window_ && MappedWindowFileSize(fd_) < blockAt_ + pos_;
-  if (!pastEnd && !MappedWindowCut()) return false;
-  // The file became shorter while it was read.
-  ended_ = failed_ = true;
-  readError_ = EIO;
-  pos_ = end_ = 0;
-  return true;
-}
-
-void DosTextReader::EndWindows() {
-  if (windowsHeld_) MappedWindowsEnd();
-  windowsHeld_ = false;
-  window_ = nullptr;
-}
-
-bool DosTextReader::FillWindow() {
-  if (windowNext_ >= windowEnd_) return false;
-  window_ = MappedWindowNext();
-  if (window_ != nullptr) {
-    block_ = window_;
-    blockAt_ = windowNext_;
-    windowNext_ += WINDOW_SIZE;
-    pos_ = 0;
-    end_ = WINDOW_SIZE;
-    return true;
-  }
-  // Without a window the file is read from here on.
-  EndWindows();
-  windowEnd_ = windowNext_;
-  return false;
-}
-
 bool DosTextReader::Fill() {
   ++fills_;
-  if (ended_ || fd_ < 0 || WindowCut(false)) return false;
-  if (FillWindow()) return true;
-  if (block_ != ownBlock_) {
-    // The windows are done: reads take the file from where they ended.
-    EndWindows();
-    block_ = ownBlock_;
-    if (!SeekTo(fd_, windowEnd_)) {
-      pos_ = end_ = 0;
-      ended_ = failed_ = true;
-      readError_ = errno;
-      return false;
-    }
-  }
+  if (ended_ || fd_ < 0) return false;
+  blockAt_ += end_;
   long n;
   do {
-    n = ReadSome(fd_, ownBlock_, BLOCK_SIZE);
+    n = ReadSome(fd_, block_, BLOCK_SIZE);
   } while (n < 0 && errno == EINTR);
   pos_ = 0;
   if (n <= 0) {
@@ -181,6 +129,10 @@ bool DosTextReader::Fill() {
     ended_ = true;
     failed_ = n < 0;
     readError_ = failed_ ? errno : 0;
+    // A regular file whose end comes before the size it had when it was
+    // opened has been cut short by another program while it was read: what
+    // was read is not the file. One that grew is read to its end.
+    if (n == 0 && blockAt_ < sizeAtOpen_) failed_ = shrank_ = true;
     return false;
   }
   end_ = static_cast<size_t>(n);
@@ -193,10 +145,8 @@ int DosTextReader::Next() {
   if (c == END_OF_TEXT) {
     ended_ = true;
     // Bytes after it in what was read: a Ctrl-Z in the middle of the file,
-    // not the one a DOS editor puts at its end. A window holds the blocks
-    // a read would have returned one after another: bytes after it in its
-    // block.
-    cutShort_ = pos_ < end_ && (block_ != window_ || (blockAt_ + pos_) % BLOCK_SIZE != 0);
+    // not the one a DOS editor puts at its end.
+    cutShort_ = pos_ < end_ && (blockAt_ + pos_) % CUT_SHORT_UNIT != 0;
     pos_ = end_ = 0;
     return -1;
   }
@@ -254,9 +204,6 @@ size_t DosTextReader::ReadLine(char* buffer, size_t maxChars) {
     if (next == '\r') holdsControl_ = true;
     if (next == '\n') break;
   }
-  // The zero bytes of a window cut short are not the file's: a line that
-  // met them is no line.
-  if (WindowCut(holdsNul_)) n = 0;
   buffer[n] = '\0';
   return n;
 }

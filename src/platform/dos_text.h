@@ -69,12 +69,16 @@ class DosTextReader {
   }
 
   // True when a read failed for a reason other than the end of the file;
-  // ReadError is then its errno.
+  // ReadError is then its errno, or 0 when the file was cut short while it
+  // was read (Shrank).
   bool Failed() const { return failed_; }
+  // True when the file, a regular one, ended before the size it had when
+  // it was opened: another program cut it short while it was read.
+  bool Shrank() const { return shrank_; }
   int ReadError() const { return readError_; }
 
   // How many times the reader has gone to its file for more bytes (a
-  // read, which may have waited for them, or the next window).
+  // read, which may have waited for them).
   uint64_t Fills() const { return fills_; }
 
   // True once a 0x1A has ended the input with more bytes behind it (in the
@@ -102,35 +106,18 @@ class DosTextReader {
   // The next byte after CR LF translation, or -1 at the end of the input.
   int Next();
 
-  // Reads the next window of the file in place of the block; false when
-  // there is none.
-  bool FillWindow();
-  // Gives the windows back, when the reader has them.
-  void EndWindows();
-  // True, and the read failed, once the file has become shorter under the
-  // window; sawNul: the line read holds a NUL byte.
-  bool WindowCut(bool sawNul);
-
   int fd_ = -1;
-  void* blockMemory_ = nullptr;  // as allocated; ownBlock_ lies in it
-  char* ownBlock_ = nullptr;     // where reads put the file's bytes
-  // The bytes read: ownBlock_, or the window on a regular file.
-  const char* block_ = nullptr;
+  void* blockMemory_ = nullptr;  // as allocated
+  char* block_ = nullptr;         // where reads put the file's bytes (in blockMemory_)
   size_t pos_ = 0;
   size_t end_ = 0;
-  // A regular file is read through windows on it up to windowEnd_ (0: not
-  // at all), then by reads; windowNext_ is where the next window begins,
-  // blockAt_ where the window in block_ began. windowsHeld_: the windows on
-  // the file are this reader's, from Open until they are done or fail.
-  const char* window_ = nullptr;
-  bool windowsHeld_ = false;
-  uint64_t windowEnd_ = 0;
-  uint64_t windowNext_ = 0;
-  uint64_t blockAt_ = 0;
+  uint64_t blockAt_ = 0;  // where in the file the block's bytes begin
   bool ended_ = false;  // 0x1A, end of file or error met
   bool failed_ = false;
   int readError_ = 0;
   bool cutShort_ = false;
+  bool shrank_ = false;
+  uint64_t sizeAtOpen_ = 0;  // a regular file's size when it was opened; 0 for others
   uint64_t fills_ = 0;
   bool holdsNul_ = false;
   bool holdsControl_ = false;

@@ -173,6 +173,30 @@ help_read_error)
   expect_absent inc.h man.doc
   ;;
 
+help_cut_while_read)
+  # Another program cuts the help file short while it is read: the run is
+  # held by a manual on a FIFO that is not read yet: the manual's first
+  # byte says the help file is open, and the run cannot end before the FIFO
+  # is drained, so the cut falls between the two wherever the reader is.
+  # The run then reaches the end before the size the file had: the reason
+  # on stderr, status 1, nothing of its own left.
+  awk 'BEGIN { for (t = 1; t <= 2000; t++) { printf "*B%d,Topic %d\r\n", t, t;
+               for (l = 0; l < 200; l++) printf "line %d of a topic\r\n", l } }' >big.hlp
+  mkfifo man.prn
+  timeout "$TIME_LIMIT" "$PROGRAM" big.hlp inc.h man.prn E </dev/null >out 2>err &
+  pid=$!
+  exec 3<man.prn
+  head -c 1 <&3 >/dev/null
+  truncate -s 100 big.hlp
+  cat <&3 >/dev/null
+  exec 3<&-
+  wait $pid
+  status=$?
+  expect_status 1
+  expect_file_bytes err 'Error reading big.hlp: the file was cut short while it was read\n'
+  expect_absent inc.h
+  ;;
+
 no_permission)
   # As a user that permissions stop: a help file without read permission,
   # an include file or a manual in a directory without write permission,
