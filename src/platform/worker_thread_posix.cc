@@ -8,16 +8,49 @@
 
 namespace {
 
-// The workers running: at most the writer, the mapper and side work.
-constexpr int MOST_WORKERS = 3;
+// The workers running: at most the writer and side work.
+constexpr int MOST_WORKERS = 2;
 pthread_t workers[MOST_WORKERS];
 int workerCount = 0;
-bool forkHandlerSet = false;
 
-// A fork (a test's death test) copies no thread: the child has no worker.
+// A worker's stack: what the writer's and the sort's calls need, with room
+// to spare. Fixed and small, so that the program's memory does not depend
+// on the system's default (often 8 MiB, which a limit on the address space
+// counts whether or not it is touched).
+constexpr size_t WORKER_STACK_BYTES = size_t{256} << 10;
+
+// The rings with a worker, for the fork handlers: at most the writer's.
+constexpr int MOST_RINGS = 1;
+BlockRing* rings[MOST_RINGS];
+int ringCount = 0;
+
+// A fork (a test's death test) copies no thread. Before it, each ring's
+// worker is let finish what it was handed, and its lock is held, so that
+// the child's copy of the ring is whole; the child then has no worker, and
+// its rings get new locks and conditions of their own.
+void ForkPrepare() {
+  for (int i = 0; i < ringCount; ++i) {
+    BlockRing* ring = rings[i];
+    pthread_mutex_lock(&ring->lock);
+    while (ring->waiting > 0) pthread_cond_wait(&ring->done, &ring->lock);
+  }
+}
+void ForkParent() {
+  for (int i = ringCount - 1; i >= 0; --i) pthread_mutex_unlock(&rings[i]->lock);
+}
 void ForkChild() {
+  for (int i = 0; i < ringCount; ++i) {
+    BlockRing* ring = rings[i];
+    pthread_mutex_init(&ring->lock, nullptr);
+    pthread_cond_init(&ring->handedOver, nullptr);
+    pthread_cond_init(&ring->done, nullptr);
+    ring->running = false;
+    ring->ending = false;
+  }
+  ringCount = 0;
   workerCount = 0;
 }
+bool forkHandlersSet = false;
 
 #if defined(__linux__)
 // The processors the workers may take: the program's own, but for the one
@@ -54,18 +87,24 @@ void CpusStart(pthread_t) {}
 
 bool WorkerThreadStart(pthread_t* thread, void* (*run)(void*)) {
   if (workerCount == MOST_WORKERS) return false;
-  if (!forkHandlerSet) {
-    if (pthread_atfork(nullptr, nullptr, ForkChild) != 0) return false;
-    forkHandlerSet = true;
+  if (!forkHandlersSet) {
+    if (pthread_atfork(ForkPrepare, ForkParent, ForkChild) != 0) return false;
+    forkHandlersSet = true;
   }
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  const bool sized = pthread_attr_setstacksize(&attributes, WORKER_STACK_BYTES) == 0;
   sigset_t mask, old;
   sigfillset(&mask);
   for (int kept : {SIGPIPE, SIGXFSZ, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
     sigdelset(&mask, kept);
   }
   pthread_sigmask(SIG_SETMASK, &mask, &old);
-  const bool started = pthread_create(thread, nullptr, run, nullptr) == 0;
+  // A thread that cannot be had (nor its stack) leaves its work to the
+  // caller.
+  const bool started = sized && pthread_create(thread, &attributes, run, nullptr) == 0;
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  pthread_attr_destroy(&attributes);
   if (!started) return false;
   workers[workerCount++] = *thread;
   CpusStart(*thread);
@@ -91,15 +130,6 @@ void WorkerThreadJoin(pthread_t thread) {
   }
 }
 
-void WorkerThreadEnd(pthread_t thread, pthread_mutex_t* lock, pthread_cond_t* wake, bool* ending) {
-  pthread_mutex_lock(lock);
-  *ending = true;
-  pthread_cond_signal(wake);
-  pthread_mutex_unlock(lock);
-  WorkerThreadJoin(thread);
-  *ending = false;
-}
-
 void WorkerThreadsFollowMain() {
 #if defined(__linux__)
   if (!cpusKept || workerCount == 0) return;
@@ -111,31 +141,6 @@ void WorkerThreadsFollowMain() {
 }
 
 namespace {
-
-// The rings with a worker, for the fork handlers: at most the writer's.
-constexpr int MOST_RINGS = 1;
-BlockRing* rings[MOST_RINGS];
-int ringCount = 0;
-bool ringForkHandlersSet = false;
-
-void RingsForkPrepare() {
-  for (int i = 0; i < ringCount; ++i) {
-    BlockRing* ring = rings[i];
-    pthread_mutex_lock(&ring->lock);
-    while (ring->waiting > 0) pthread_cond_wait(&ring->done, &ring->lock);
-  }
-}
-void RingsForkParent() {
-  for (int i = ringCount - 1; i >= 0; --i) pthread_mutex_unlock(&rings[i]->lock);
-}
-void RingsForkChild() {
-  for (int i = ringCount - 1; i >= 0; --i) {
-    pthread_mutex_unlock(&rings[i]->lock);
-    rings[i]->running = false;
-    rings[i]->ending = false;
-  }
-  ringCount = 0;
-}
 
 void RingForget(BlockRing* ring) {
   for (int i = 0; i < ringCount; ++i) {
@@ -165,10 +170,6 @@ void BlockRingRun(BlockRing* ring, void (*work)(int place, size_t count)) {
 }
 
 bool BlockRingStart(BlockRing* ring, void* (*run)(void*)) {
-  if (!ringForkHandlersSet) {
-    if (pthread_atfork(RingsForkPrepare, RingsForkParent, RingsForkChild) != 0) return false;
-    ringForkHandlersSet = true;
-  }
   if (ring->running || ringCount == MOST_RINGS) return false;
   ring->running = WorkerThreadStart(&ring->worker, run);
   if (ring->running) rings[ringCount++] = ring;
@@ -197,7 +198,12 @@ void BlockRingDrain(BlockRing* ring) {
 void BlockRingEnd(BlockRing* ring) {
   if (ring->running) {
     // The worker works through every block handed over before it ends.
-    WorkerThreadEnd(ring->worker, &ring->lock, &ring->handedOver, &ring->ending);
+    pthread_mutex_lock(&ring->lock);
+    ring->ending = true;
+    pthread_cond_signal(&ring->handedOver);
+    pthread_mutex_unlock(&ring->lock);
+    WorkerThreadJoin(ring->worker);
+    ring->ending = false;
     ring->running = false;
     RingForget(ring);
   }

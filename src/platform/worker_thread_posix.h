@@ -3,7 +3,9 @@
 #include <pthread.h>
 
 // Threads of the program's own, for work beside the main thread: writing
-// the manual behind it, mapping the help file's windows ahead of it.
+// the manual behind it (a block ring), half of a long index sort (side
+// work). Each has a small stack of a fixed size; a fork copies none of
+// them, and the child's rings are idle, with locks of their own.
 
 // Starts a worker. It takes none of the signals the program handles: those
 // go to the main thread. Signals its own work raises (a fault; a broken
@@ -18,11 +20,6 @@ int ProgramProcessors();
 
 // Waits for a worker that ends of itself.
 void WorkerThreadJoin(pthread_t thread);
-
-// Ends a worker that waits on wake, under lock, until *ending is true: sets
-// it, wakes the worker, and waits for it to end (WorkerThreadJoin); *ending
-// is false again then.
-void WorkerThreadEnd(pthread_t thread, pthread_mutex_t* lock, pthread_cond_t* wake, bool* ending);
 
 // For the main thread, each time it hands a worker work: when it has moved
 // to another processor since the last call, the workers move off it.

@@ -6,7 +6,9 @@
 // Writing behind: blocks of bytes for one stream, written in the order they
 // are handed over by a second thread while the program goes on, so that the
 // system's copying of them costs the work no time. Where no thread can be
-// started, and on Windows, a block is written when it is handed over.
+// started, with one processor, and on Windows, a block is written when it
+// is handed over; so is the first block of each output, before the thread
+// starts (a manual of one block needs no thread).
 //
 // The caller fills blocks of WRITE_BEHIND_BLOCK_SIZE bytes that this layer
 // owns: WriteBehindBlock gives the first, and each WriteBehindHand the

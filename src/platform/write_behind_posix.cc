@@ -13,18 +13,26 @@
 namespace {
 
 using Block = unsigned char[WRITE_BEHIND_BLOCK_SIZE];
-// The blocks lie in huge pages where the system has them (on a large
-// manual about a twentieth less time than in pages of 4 KiB, which the
-// main thread and the writer each walk through once a block); here when
-// those cannot be had. On page boundaries: the system copies out of a
-// block so placed faster.
-alignas(4096) Block blocksHere[RING_BLOCKS];
+// The first block of each output is filled here and written when it is
+// handed over; only then, for a manual larger than a block, the writer
+// starts and takes the ring's blocks, so that a small manual costs no
+// memory for them. They lie in huge pages where the system has them (on a
+// large manual about a twentieth less time than in pages of 4 KiB, which
+// the main thread and the writer each walk through once a block); when
+// they cannot be had, or with one processor (where a writer would only
+// take turns with the main thread), every block is filled here and written
+// at once. On page boundaries: the system copies out of a block so placed
+// faster.
+alignas(4096) Block blockHere;
 Block* blocks = nullptr;
+bool blocksTried = false;
 
 Block* Blocks() {
-  if (blocks == nullptr) {
-    blocks = static_cast<Block*>(LargeBlockAllocate(sizeof blocksHere));
-    if (blocks == nullptr) blocks = blocksHere;
+  if (!blocksTried) {
+    blocksTried = true;
+    if (ProgramProcessors() > 1) {
+      blocks = static_cast<Block*>(LargeBlockAllocate(RING_BLOCKS * sizeof(Block)));
+    }
   }
   return blocks;
 }
@@ -33,8 +41,8 @@ BlockRing ring;
 std::FILE* streams[RING_BLOCKS];  // each block's, set before it is handed over
 
 std::atomic<int> writeError{0};
-// After WriteBehindStop, or when no thread could be started: blocks are
-// written as they are handed over.
+// After WriteBehindStop, or once the writer was tried for this output:
+// blocks are written as they are handed over.
 bool writeAtOnce = false;
 
 void Write(std::FILE* stream, const unsigned char* bytes, size_t count) {
@@ -56,18 +64,28 @@ void* WriterRun(void*) {
 }  // namespace
 
 unsigned char* WriteBehindBlock() {
-  return Blocks()[ring.filling];
+  return ring.running ? blocks[ring.filling] : blockHere;
 }
 
 unsigned char* WriteBehindHand(std::FILE* stream, unsigned char* block, size_t count) {
   if (count == 0) return block;
-  if (!ring.running && (writeAtOnce || !BlockRingStart(&ring, WriterRun))) {
-    writeAtOnce = true;
-    Write(stream, block, count);
+  if (ring.running) {
+    streams[ring.filling] = stream;
+    return blocks[BlockRingHand(&ring, count)];
+  }
+  Write(stream, block, count);
+  if (writeAtOnce) return block;
+  // The output's first block: the writer takes the next ones, where it
+  // can be had.
+  writeAtOnce = true;
+  if (Blocks() == nullptr) return block;
+  if (!BlockRingStart(&ring, WriterRun)) {
+    LargeBlockFree(blocks, RING_BLOCKS * sizeof(Block));
+    blocks = nullptr;
     return block;
   }
-  streams[ring.filling] = stream;
-  return Blocks()[BlockRingHand(&ring, count)];
+  writeAtOnce = false;
+  return blocks[ring.filling];
 }
 
 void WriteBehindDrain() {
@@ -79,12 +97,9 @@ int WriteBehindError() {
 }
 
 void WriteBehindStop() {
-  // The block being filled keeps its place: its bytes may still be handed
-  // over (at exit), and then go out at once.
-  const int keep = ring.filling;
-  BlockRingEnd(&ring);  // drains, ends the thread, empties the blocks
-  ring.filling = keep;
-  ring.oldest = keep;
+  // The block being filled stays where it is: its bytes may still be
+  // handed over (at exit), and then go out at once.
+  BlockRingEnd(&ring);  // drains, ends the thread, empties the ring
   writeAtOnce = true;
 }
 
