@@ -17,6 +17,7 @@
 #include "platform/console.h"
 #include "platform/created_files.h"
 #include "platform/files.h"
+#include "platform/out_of_memory.h"
 #include "print/printer.h"
 
 namespace {
@@ -265,6 +266,8 @@ void CheckOutputs(const std::vector<const std::string*>& outputs,
 }
 
 int QuilloMain(int argc, char** argv) {
+  OutOfMemoryStart();
+  OutOfMemorySetHandler(RunOutOfMemory);
   const Options options = OptionsOf(argc, argv);
   if (options.check && options.html) UsageExit(2);
   if (options.check) CheckHelpFiles(argc - options.first, argv + options.first, options.quiet);

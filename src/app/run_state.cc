@@ -64,7 +64,14 @@ void ExitRunStatus(int status) {
 void FatalExit(const char* message) {
   if (runContext.helpFile.IsOpen()) runContext.helpFile.Close();
   std::printf("\n%s\n", message);
-  PlatformExit(1);
+  // A check that cannot go on has not found warnings: it failed.
+  PlatformExit(runContext.checkOnly ? 2 : 1);
+}
+
+void RunOutOfMemory() {
+  std::fflush(stdout);
+  std::fputs("Out of memory\n", stderr);
+  ExitRunStatus(runContext.checkOnly ? 2 : 255);
 }
 
 void FileErrorExit(const char* what, const std::string& name, int error) {

@@ -46,11 +46,18 @@ void PollAbortSoon();
 [[noreturn]] void ExitRunStatus(int status);
 
 // Ends the run after a fatal error: the message goes to standard output as
-// "\n%s\n" (the messages carry their own newlines as well), status 1.
+// "\n%s\n" (the messages carry their own newlines as well), status 1
+// (--check: 2).
 [[noreturn]] void FatalExit(const char* message);
+
+// Ends the run when memory runs out outside the topic index: "Out of
+// memory" on standard error, status 255 (--check: 2). The run's handler
+// for OutOfMemory (platform/out_of_memory.h).
+[[noreturn]] void RunOutOfMemory();
 
 // Ends the run after a failed read or write of one of the run's files:
 // "<what> <name>: <the system's text for errno>" on standard error, status 1.
 [[noreturn]] void FileErrorExit(const char* what, const std::string& name, int error);
 // The same with the reason's text: "<what> <name>: <reason>".
-[[noreturn]] void FileFailExit(const char* what, const std::string& name, const std::string& reason);
+[[noreturn]] void FileFailExit(const char* what, const std::string& name,
+                               const std::string& reason);

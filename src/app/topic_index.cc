@@ -13,11 +13,30 @@
 #include "app/warnings.h"
 #include "platform/c_strings.h"
 #include "platform/large_blocks.h"
+#include "platform/out_of_memory.h"
 #include "print/printer.h"
 
 TopicEntry* topicIndex = nullptr;
 
 namespace {
+
+[[noreturn]] void IndexMemoryLacked() {
+  FatalExit("Failed to allocate memory for index name");
+}
+
+// While it lives, memory that runs out ends the run with the index's own
+// message: around the index's allocations that may fail inside the
+// standard library (a container's growth, the sort's tables).
+class IndexMemoryScope {
+ public:
+  IndexMemoryScope() : before_(OutOfMemorySetHandler(IndexMemoryLacked)) {}
+  ~IndexMemoryScope() { OutOfMemorySetHandler(before_); }
+  IndexMemoryScope(const IndexMemoryScope&) = delete;
+  IndexMemoryScope& operator=(const IndexMemoryScope&) = delete;
+
+ private:
+  OutOfMemoryHandler before_;
+};
 
 // Blocks of memory that the index fills one after another and keeps until
 // it is freed: the first, of firstSize bytes, from the heap, so that a
@@ -31,7 +50,10 @@ struct IndexBlocks {
   // The next block; null when no memory is left.
   char* Add() {
     void* block = taken.empty() ? std::malloc(firstSize) : LargeBlockAllocate(size);
-    if (block != nullptr) taken.push_back(static_cast<char*>(block));
+    if (block != nullptr) {
+      const IndexMemoryScope scope;
+      taken.push_back(static_cast<char*>(block));
+    }
     return static_cast<char*>(block);
   }
   void Free() {
@@ -606,11 +628,12 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
     BodyNewLines(1);
   }
   const TopicEntry* entry = TopicIndexAdd(record);
-  if (entry == nullptr) FatalExit("Failed to allocate memory for index name");
+  if (entry == nullptr) IndexMemoryLacked();
   return entry;
 }
 
 std::vector<uint32_t> TopicIndexOrder() {
+  const IndexMemoryScope scope;
   TableVector<const char*> names;
   names.reserve(entries);  // the list's length when the topics made it
   for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {

@@ -20,6 +20,7 @@
 #include "platform/byte_scan.h"
 #include "platform/created_files.h"
 #include "platform/files.h"
+#include "platform/out_of_memory.h"
 
 namespace {
 
@@ -90,12 +91,7 @@ bool DosTextReader::Open(const std::string& name) {
   // A span (CopyPlainSpan) may be read from any byte of the block: the
   // bytes behind the block are there too, zeroed, and never part of a line.
   blockMemory_ = std::calloc(1, BLOCK_SIZE + BLOCK_ALIGNMENT + SPAN_BYTES);
-  if (blockMemory_ == nullptr) {
-    CloseFile(fd_);
-    fd_ = -1;
-    errno = ENOMEM;
-    return false;
-  }
+  if (blockMemory_ == nullptr) OutOfMemory();
   const auto address = reinterpret_cast<uintptr_t>(blockMemory_);
   block_ = static_cast<char*>(blockMemory_) + (BLOCK_ALIGNMENT - address % BLOCK_ALIGNMENT);
   pos_ = end_ = 0;

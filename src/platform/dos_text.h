@@ -108,11 +108,11 @@ class DosTextReader {
 
   int fd_ = -1;
   void* blockMemory_ = nullptr;  // as allocated
-  char* block_ = nullptr;         // where reads put the file's bytes (in blockMemory_)
+  char* block_ = nullptr;        // where reads put the file's bytes (in blockMemory_)
   size_t pos_ = 0;
   size_t end_ = 0;
   uint64_t blockAt_ = 0;  // where in the file the block's bytes begin
-  bool ended_ = false;  // 0x1A, end of file or error met
+  bool ended_ = false;    // 0x1A, end of file or error met
   bool failed_ = false;
   int readError_ = 0;
   bool cutShort_ = false;

@@ -16,7 +16,7 @@ struct PlatformExitSignal {
 
 // Registers the hook that restores the terminal. It runs at every normal
 // exit (atexit) and from the handlers of the signals that end a process
-// (on POSIX systems interrupt, termination, hang-up, quit, a broken pipe,
+// (on POSIX systems interrupt, termination, hang-up, quit, abort, a broken pipe,
 // timers and user signals; on Windows Ctrl-C, Ctrl-Break and termination;
 // those the parent ignores stay ignored), which then re-raise their signal. Only one hook is kept;
 // registering again replaces it. A null hook removes it.

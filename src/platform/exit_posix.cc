@@ -10,11 +10,12 @@ namespace {
 
 // Signals whose default action ends the process: the interrupt, quit and
 // hang-up keys, termination, a manual on a pipe whose reader has gone,
-// timers, limits and user signals. Each would end the run with the
-// terminal still switched. The faults a program makes itself (SIGSEGV,
-// SIGABRT, ...) are left to their default action and to the sanitizers.
-constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGALRM,
-                                  SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+// timers, limits and user signals, and an abort (the C++ runtime's end of
+// an error it cannot go on from). Each would end the run with the terminal
+// still switched. The faults a program makes itself (SIGSEGV, SIGBUS, ...)
+// are left to their default action and to the sanitizers.
+constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGALRM, SIGUSR1,
+                                  SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGABRT};
 
 // Removes the files the run made, puts the terminal back, then lets the
 // signal end the process as it would have (status 128 + n).

@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <vector>
+
+#include "platform/out_of_memory.h"
 
 // Large blocks of memory for tables that grow with the help file: zeroed,
 // and on Linux taken from the system in huge pages where it has them, so
@@ -35,8 +36,8 @@ inline void TableFree(void* table, size_t size) {
 }
 
 // An allocator for the standard containers that takes its storage from
-// TableAllocate, so that a large table is walked in huge pages. Like the
-// standard one, it throws std::bad_alloc when no memory is left.
+// TableAllocate, so that a large table is walked in huge pages. When no
+// memory is left, it ends the run as any allocation does (OutOfMemory).
 template <typename T>
 struct TableAllocator {
   using value_type = T;
@@ -44,9 +45,8 @@ struct TableAllocator {
   template <typename U>
   explicit TableAllocator(const TableAllocator<U>&) {}
   T* allocate(size_t n) {
-    if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
-    void* table = TableAllocate(n * sizeof(T));
-    if (table == nullptr) throw std::bad_alloc();
+    void* table = n <= SIZE_MAX / sizeof(T) ? TableAllocate(n * sizeof(T)) : nullptr;
+    if (table == nullptr) OutOfMemory();
     return static_cast<T*>(table);
   }
   void deallocate(T* table, size_t n) { TableFree(table, n * sizeof(T)); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/exit.h"
+#include "platform/out_of_memory.h"
 
 void PrinterFailWithError(const char* message, int status) {
   std::perror(message);
@@ -17,7 +18,7 @@ void PrinterFail(const char* message, int status) {
 
 namespace {
 void* Checked(void* block) {
-  if (block == nullptr) PrinterFail("Out of memory", PRINTER_EXIT_STATUS);
+  if (block == nullptr) OutOfMemory();
   return block;
 }
 }  // namespace

@@ -18,6 +18,7 @@ constexpr int PRINTER_EXIT_STATUS = 255;
 // Status of a run ended by a failed write to the manual.
 constexpr int PRINTER_WRITE_STATUS = 1;
 
-// Allocation that never returns null: "Out of memory" and status 255.
+// Allocation that never returns null: without memory the run ends
+// (OutOfMemory: "Out of memory", status 255).
 void* PrinterAllocZero(size_t size);
 void* PrinterRealloc(void* block, size_t size);
