@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the golden cases' input.hlp, args, expected.h and expected.manual.
+"""Writes the golden cases' input.hlp, args and expected files.
 
 This is not a model of quillo. Every page break, every body row and every
 index position below was worked out by hand (see each case's notes.md); this
@@ -153,12 +153,65 @@ def ruler(n, fill):
     return bytes(out)
 
 
-def write_case(name, hlp, args, expected_h, expected_manual):
+# Standard error: each warning a line of its own. Every run names its help
+# file input.hlp. The texts are those of the manual page's WARNINGS section;
+# which warnings a case gives, in which order and with which numbers is
+# worked out by hand in its notes.md.
+def warning(line, text):
+    """A warning about a line of the help file."""
+    return b"input.hlp:%d: warning: " % line + text + b"\n"
+
+
+def run_warning(text):
+    """A warning that concerns no line."""
+    return b"quillo: warning: " + text + b"\n"
+
+
+def text_cut(n):
+    return (b"text is cut at the line width: %d " % n + (b"byte" if n == 1 else b"bytes")
+            + b" (control codes included) not printed")
+
+
+def after_nul(n):
+    return (b"a NUL byte ends the line's text: the %d " % n + (b"byte" if n == 1 else b"bytes")
+            + b" after it are not read")
+
+
+def between_topics(n):
+    return b"text between topics is left out of the manual (%d " % n + (
+        b"line)" if n == 1 else b"lines)")
+
+
+def marker_inside(marker, what, piece_chars=0):
+    lost = (b"the line is not printed" if piece_chars == 0 else
+            b"the %d characters of the line read with it are not printed" % piece_chars)
+    return b'"*' + marker + b'" inside the line ' + what + b": " + lost
+
+
+def control_byte(code, name):
+    return (b"control byte 0x%02X (" % code + name
+            + b") has no printer function: it goes to the printer as it is")
+
+
+def identifier_changed(name, identifier):
+    return b'topic name "' + name + b'" is not an identifier: the include file has H_' + identifier
+
+
+LINE_SPLIT = (b"line is longer than 131 characters: it is split, and each piece of 132 "
+              b"is handled as a line of its own")
+TOPIC_OPEN = b'topic is still open at the end of the file (no "*E"): it gets no closing rule'
+CONTROL_TAB = control_byte(0x09, b"TAB")
+
+
+def write_case(name, hlp, args, expected_h, expected_manual, stderr=(), status=0):
+    """stderr: the lines of standard error, in order; status: the exit status."""
     d = os.path.join(HERE, name)
     os.makedirs(d, exist_ok=True)
     for fname, data in (("input.hlp", hlp), ("args", args.encode() + b"\n"),
                         ("expected.h", expected_h),
-                        ("expected.manual", expected_manual)):
+                        ("expected.manual", expected_manual),
+                        ("expected.stderr", b"".join(stderr)),
+                        ("expected.status", b"%d\n" % status)):
         with open(os.path.join(d, fname), "wb") as f:
             f.write(data)
 
@@ -217,7 +270,16 @@ def case_preamble_markers():
               + index_header_normal(b"\x1c") + body(index) + INDEX_FOOTER)
     inc = include([define(b"Main Menu", 12), define(b"Trail  ", 3),
                    define(b"Hot ^Keys^", 0), define(b"Trailer", 77)])
-    write_case("preamble_markers", hlp, "out.h out.doc E MY PROGRAM DOC", inc, manual)
+    stderr = [
+        warning(10, marker_inside(b"E", b"ends the topic")),
+        warning(11, between_topics(1)),
+        warning(15, marker_inside(b"B", b"begins a topic")),
+        warning(15, b'help number "e *B31" is not a number: the topic gets 0'),
+        warning(15, identifier_changed(b"Hot ^Keys^", b"Hot__Keys_")),
+        warning(18, between_topics(1)),
+        warning(20, TOPIC_OPEN),
+    ]
+    write_case("preamble_markers", hlp, "out.h out.doc E MY PROGRAM DOC", inc, manual, stderr)
 
 
 # ---------------------------------------------------------------------------
@@ -248,7 +310,13 @@ def case_long_lines():
               + hdr + body(page1) + footer(1, b"\x1c")
               + index_header_normal(b"\x1c") + body(index) + INDEX_FOOTER)
     inc = include([define(b"Long Lines", 1)])
-    write_case("long_lines", hlp, "long.h long.doc E Long Lines", inc, manual)
+    stderr = [
+        warning(2, LINE_SPLIT), warning(2, text_cut(67)),   # 140 characters, 65 + 8 printed
+        warning(3, text_cut(3)),                            # 68 characters, 65 printed
+        warning(4, text_cut(4)),                            # 69 characters, 65 printed
+        warning(5, LINE_SPLIT), warning(5, text_cut(67)),   # 132 characters, 65 printed
+    ]
+    write_case("long_lines", hlp, "long.h long.doc E Long Lines", inc, manual, stderr)
 
 
 # ---------------------------------------------------------------------------
@@ -282,7 +350,13 @@ def case_crlf_ctrlz():
               + hdr + body(page1) + footer(1, b"\x1c")
               + index_header_normal(b"\x1c") + body(index) + INDEX_FOOTER)
     inc = include([define(b"Tabbed Start", 8), define(b"", 5)])
-    write_case("crlf_ctrlz", hlp, "crlf.h crlf.doc X", inc, manual)
+    stderr = [
+        warning(4, text_cut(66)),                           # 131 characters, 65 printed
+        warning(6, b"topic has no name: its identifier is the bare H_"),
+        warning(7, b"Ctrl-Z (0x1A) ends the help file here: the rest of the file is not read"),
+        warning(6, TOPIC_OPEN),
+    ]
+    write_case("crlf_ctrlz", hlp, "crlf.h crlf.doc X", inc, manual, stderr)
 
 
 # ---------------------------------------------------------------------------
@@ -314,7 +388,12 @@ def case_dup_names():
               + hdr + body(page2) + footer(2, b"\x1c")
               + index_header_normal(b"\x1c") + body(index) + INDEX_FOOTER)
     inc = include([define(b"Menu", 10), define(b"Menu", 20), define(b"Exit", 30)])
-    write_case("dup_names", hlp, "dup.h dup.doc E DUPLICATES", inc, manual)
+    stderr = [
+        warning(44, between_topics(1)),
+        warning(45, b"identifier H_Menu is already defined by the topic on line 1: "
+                    b"the include file defines it twice"),
+    ]
+    write_case("dup_names", hlp, "dup.h dup.doc E DUPLICATES", inc, manual, stderr)
 
 
 # ---------------------------------------------------------------------------
@@ -425,7 +504,24 @@ def case_index_pages():
               + index_header_normal(e["cpi10_off"]) + body(pad(irows[:53])) + INDEX_FOOTER
               + index_header_normal(e["cpi10_on"]) + body(pad(irows[53:])) + INDEX_FOOTER)
     inc = include([define(name, h) for (_, name, h) in topics])
-    write_case("index_pages", hlp, "index.h INDEX.PRN E INDEX PAGES", inc, manual)
+    cut_name = NAME50[:45]
+    stderr = [
+        warning(5, b"help number 70000 does not fit in 16 bits: it is written as 4464"),
+        warning(6, b"help number 99999 does not fit in 16 bits: it is written as -31073"),
+        warning(7, b'help number "0000000012" is longer than 9 characters: '
+                   b'only "000000001" is read'),
+        warning(7, b"help number 1 is already given to the topic on line 1: "
+                   b"both topics open the same help"),
+        warning(8, b'help number "" is not a number: the topic gets 0'),
+        warning(9, identifier_changed(b"\x81ber Topic", b"_ber_Topic")),
+        warning(11, b'"*B" line names no topic (it has no comma): the line is not printed, '
+                    b"and no title, index entry or identifier is made"),
+        warning(12, b'topic name is longer than 45 characters: it is cut to "' + cut_name + b'"'),
+        warning(12, identifier_changed(cut_name,
+                                       b"Fifty_Characters_Long_Name_Cut_To_Forty_Five_")),
+        warning(61, TOPIC_OPEN),
+    ]
+    write_case("index_pages", hlp, "index.h INDEX.PRN E INDEX PAGES", inc, manual, stderr)
 
 
 # ---------------------------------------------------------------------------
@@ -476,7 +572,15 @@ def case_codes(name, manual_name, k, open_bytes):
               + hdr2 + body(page2) + footer(2, k["cpi10_on"])
               + index_header_normal(k["cpi10_off"]) + body(index) + INDEX_FOOTER)
     inc = include([define(b"Codes", 1), define(b"Second", 2)])
-    write_case(name, hlp, "codes.h %s E CODES TEST" % manual_name, inc, manual)
+    # The warnings are the same for both manuals: the control map does not
+    # depend on the output.
+    stderr = [
+        warning(4, CONTROL_TAB),
+        warning(5, text_cut(2)),                            # 67 bytes, 65 printed
+        warning(47, b"bold (0x02) is still on at the end of the topic: "
+                    b"it stays on for what follows"),
+    ]
+    write_case(name, hlp, "codes.h %s E CODES TEST" % manual_name, inc, manual, stderr)
 
 
 # ---------------------------------------------------------------------------
@@ -500,7 +604,10 @@ def case_long_title():
               + hdr + body(pad(page2)) + footer(2, b"\x1c")
               + index_header_long_title() + body(index) + INDEX_FOOTER)
     inc = include([define(b"Long Title", 4)])
-    write_case("long_title", hlp, "lt.h lt.doc E " + " ".join(LONG_TITLE_WORDS), inc, manual)
+    stderr = [run_warning(b"the title has 69 characters: every page header loses its date, "
+                          b"time and title lines (a title of 68 characters keeps them)")]
+    write_case("long_title", hlp, "lt.h lt.doc E " + " ".join(LONG_TITLE_WORDS), inc, manual,
+               stderr)
 
 
 # ---------------------------------------------------------------------------
@@ -528,7 +635,12 @@ def case_overfull_nul():
               + hdr + body(page2) + footer(2, b"\x1c")
               + index_header_normal(b"\x1c") + body(index) + INDEX_FOOTER)
     inc = include([define(b"Overfull", 1)])
-    write_case("overfull_nul", hlp, "of.h of.doc H OVERFULL", inc, manual)
+    stderr = [
+        warning(50, after_nul(14)),                         # "hidden text *E"
+        warning(51, after_nul(8)),                          # "*B9,Gone"
+        warning(52, LINE_SPLIT), warning(52, text_cut(67)),  # 140 characters, 65 + 8 printed
+    ]
+    write_case("overfull_nul", hlp, "of.h of.doc H OVERFULL", inc, manual, stderr)
 
 
 if __name__ == "__main__":
