@@ -5,7 +5,8 @@
 # quillo.exe and the three definitions are copied into a fresh directory
 # bin/ and run from a sibling directory run/, so the program must find its
 # definitions through its own module path. The expected outputs are the
-# hand-worked golden files of tests/golden/.
+# hand-worked golden files of tests/golden/, standard error and status
+# among them.
 set -u
 . "$(dirname "$0")/../script_lib.sh"
 if [ $# -ne 4 ]; then
@@ -39,6 +40,21 @@ expect_status() {
     fail "status $status, expected $1; stdout: $(cat "$work/stdout"); stderr: $(cat "$work/stderr")"
 }
 
+# expect_golden_run: the run gave the status, the standard output and the
+# standard error of the golden case codes_prn, whose help file it read;
+# the C runtime writes the streams in text mode, each LF as CR LF. (The
+# warnings name the help file as it was typed, input.hlp: no Windows path.)
+expect_golden_run() {
+  local stream
+  expect_status "$(cat "$golden/codes_prn/expected.status")"
+  for stream in stdout stderr; do
+    if [ -f "$golden/codes_prn/expected.$stream" ]; then
+      perl -pe 's/\n/\r\n/g' "$golden/codes_prn/expected.$stream"
+    fi | cmp -s - "$work/$stream" ||
+      fail "$stream is not the golden case's: $(od -c "$work/$stream" | head -5)"
+  done
+}
+
 # same EXPECTED ACTUAL: byte for byte.
 same() {
   if [ ! -f "$2" ]; then
@@ -67,14 +83,14 @@ case $case_name in
     # The manual goes to the null device: printer sequences, status 0, and
     # no file of that name appears.
     quillo input.hlp codes.h NUL E CODES TEST
-    expect_status 0
+    expect_golden_run
     same "$golden/codes_prn/expected.h" codes.h
     only_files input.hlp codes.h
     ;;
   nul_with_extension)
     # Windows maps NUL with any extension to the device too.
     quillo input.hlp codes.h nul.doc E CODES TEST
-    expect_status 0
+    expect_golden_run
     same "$golden/codes_prn/expected.h" codes.h
     only_files input.hlp codes.h
     ;;
@@ -82,7 +98,7 @@ case $case_name in
     # A .PRN file named with a backslash path gets printer sequences.
     mkdir out
     quillo input.hlp 'out\codes.h' 'out\manual.prn' E CODES TEST
-    expect_status 0
+    expect_golden_run
     same "$golden/codes_prn/expected.h" out/codes.h
     same "$golden/codes_prn/expected.manual" out/manual.prn
     ;;
@@ -90,7 +106,7 @@ case $case_name in
     # Only the name after the last backslash counts for the .PRN rule.
     mkdir dir.prn
     quillo input.hlp codes.h 'dir.prn\manual.doc' E CODES TEST
-    expect_status 0
+    expect_golden_run
     same "$golden/codes_doc/expected.manual" dir.prn/manual.doc
     ;;
   outputs_same_file)
@@ -142,7 +158,7 @@ case $case_name in
     program=$work/bin-Ω/quillo.exe
     rm "$work/bin/EPSON.PRT"
     quillo input.hlp codes.h manual.prn E CODES TEST
-    expect_status 0
+    expect_golden_run
     same "$golden/codes_prn/expected.manual" manual.prn
     ;;
   usage)
