@@ -643,6 +643,100 @@ def case_overfull_nul():
     write_case("overfull_nul", hlp, "of.h of.doc H OVERFULL", inc, manual, stderr)
 
 
+# ---------------------------------------------------------------------------
+# marker_forms: the forms of the marker warnings that the cases above lack
+def case_marker_forms():
+    r = ruler(132, b".")
+    hlp = (b"Read this first.\n"
+           b"A *P in front of the topics does nothing.\n"
+           b"*B1,Markers\n"
+           b"Text of the topic.\n"
+           b"*B\n"                                  # shorter than 4: no topic
+           b"A page mark *P inside the topic.\n"
+           + r + b"Press *Enter* to go on.\n"          # the *E is in the second piece
+           + b"Between the topics:\n"
+           b"\n"
+           b"three lines, one blank.\n"
+           b"*B2,After\n"
+           b"Last text.\n"
+           b"*E\n")
+    title = b"MARKER FORMS "
+    hdr = header_normal(title, b"\x02", b"\x1c", b"\x02")
+    page1 = pad([L(b"Read this first.")])           # line 2 is not printed
+    page2 = pad([
+        title_row(b"Markers", 1), BLANK,
+        L(b"Text of the topic."),
+        BLANK, BLANK, BLANK,                         # *P inside the line, 50 left
+        EMPTY, L(r[:65]),                            # the first piece, cut
+        BLANK, BLANK, L(RULE_CD), BLANK, BLANK,      # *E in the second piece
+        title_row(b"After", 2), BLANK,
+        L(b"Last text."),
+        BLANK, BLANK, L(RULE_CD), BLANK, BLANK,
+    ])
+    index = pad([index_row(b"After", 2, 2), index_row(b"Markers", 2, 1)])
+    manual = (PLAIN_OPEN
+              + hdr + body(page1) + footer(1, b"\x1c")
+              + hdr + body(page2) + footer(2, b"\x1c")
+              + index_header_normal(b"\x1c") + body(index) + INDEX_FOOTER)
+    inc = include([define(b"Markers", 1), define(b"After", 2)])
+    stderr = [
+        warning(2, marker_inside(b"P", b"is a page mark (outside a topic it does nothing)")),
+        warning(5, b'"*B" line names no topic (it is shorter than 4 characters): the line is '
+                   b"not printed, and no title, index entry or identifier is made"),
+        warning(6, marker_inside(b"P", b"is a page mark")),
+        warning(7, LINE_SPLIT),
+        warning(7, marker_inside(b"E", b"ends the topic", 23)),
+        warning(7, text_cut(67)),                           # the first piece's 132, 65 printed
+        warning(8, between_topics(3)),
+    ]
+    write_case("marker_forms", hlp, "mf.h mf.doc E MARKER FORMS", inc, manual, stderr)
+
+
+# ---------------------------------------------------------------------------
+# line_bytes: the forms of the warnings about a line's bytes that the cases
+# above lack
+def case_line_bytes():
+    cut = ruler(66, b"-")
+    hlp = (b"*B1,Na\x07me\n"
+           + cut + b"\n"
+           + b"ab\x00c\n"
+           b"Escape \x1b here.\n"
+           b"\x02\x15Bold and underlined, never switched off.\n"
+           b"*E\n"
+           b"*B2,Open\n"
+           b"\x19Italic to the end.\n")
+    title = b"LINE BYTES "
+    hdr = header_normal(title, b"\x02", b"\x1c", b"\x02")
+    page1 = pad([
+        title_row(b"Na\x07me", 1), BLANK,
+        L(cut[:65]),
+        L(b"ab"),
+        L(b"Escape \x1b here."),
+        L(b"\x02\x15Bold and underlined, never switched off."),
+        BLANK, BLANK, L(RULE_CD), BLANK, BLANK,
+        title_row(b"Open", 2), BLANK,
+        L(b"\x19Italic to the end."),
+    ])
+    index = pad([index_row(b"Na\x07me", 1, 1), index_row(b"Open", 1, 2)])
+    manual = (PLAIN_OPEN
+              + hdr + body(page1) + footer(1, b"\x1c")
+              + index_header_normal(b"\x1c") + body(index) + INDEX_FOOTER)
+    inc = include([define(b"Na\x07me", 1), define(b"Open", 2)])
+    stderr = [
+        warning(1, identifier_changed(b"Na\\x07me", b"Na_me")),
+        warning(1, control_byte(0x07, b"BEL")),
+        warning(2, text_cut(1)),                            # 66 characters, 65 printed
+        warning(3, after_nul(1)),                           # "c"
+        warning(4, control_byte(0x1B, b"ESC")),
+        warning(6, b"bold (0x02), underline (0x15) are still on at the end of the topic: "
+                   b"they stay on for what follows"),
+        warning(7, TOPIC_OPEN),
+        warning(8, b"italic (0x19) is still on at the end of the topic: "
+                   b"it stays on for what follows"),
+    ]
+    write_case("line_bytes", hlp, "lb.h lb.doc E LINE BYTES", inc, manual, stderr)
+
+
 if __name__ == "__main__":
     case_preamble_markers()
     case_long_lines()
@@ -654,3 +748,5 @@ if __name__ == "__main__":
     case_codes("codes_doc", "manual.doc", PLAIN, PLAIN_OPEN)
     case_long_title()
     case_overfull_nul()
+    case_marker_forms()
+    case_line_bytes()

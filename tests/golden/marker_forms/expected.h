@@ -1,0 +1,2 @@
+#define H_Markers    1
+#define H_After    2
