@@ -737,6 +737,47 @@ def case_line_bytes():
     write_case("line_bytes", hlp, "lb.h lb.doc E LINE BYTES", inc, manual, stderr)
 
 
+# ---------------------------------------------------------------------------
+# warnings_capped: more than 100 warnings
+def case_warnings_capped():
+    tabs = [b"\t%03d" % i for i in range(1, 101)]   # lines 2-101, a TAB each
+    hlp = (b"*B1,Tabs\n" + b"".join(t + b"\n" for t in tabs)
+           + b"*E\n"
+           b"*B1,Tabs\n"                            # line 103: the same topic again
+           b"a\tb\tc\n"
+           b"*E\n"
+           b"between\n"
+           b"topics\n"
+           b"*B2,Last\n"
+           b"*E\n")
+    title = b"CAPPED "
+    hdr = header_normal(title, b"\x02", b"\x1c", b"\x02")
+    page1 = [title_row(b"Tabs", 1), BLANK] + [L(t) for t in tabs[:51]]
+    assert len(page1) == 53
+    page2 = [L(t) for t in tabs[51:]]                # 49 lines: *E with 4 left
+    page3 = [title_row(b"Tabs", 1), BLANK, L(b"a\tb\tc"),
+             BLANK, BLANK, L(RULE_CD), BLANK, BLANK,
+             title_row(b"Last", 2), BLANK,
+             BLANK, BLANK, L(RULE_CD), BLANK, BLANK]
+    index = pad([
+        index_row(b"Last", 3, 2),
+        index_row(b"Tabs", 3, 1),
+        index_row(b"Tabs", 1, 1),
+    ])
+    manual = (PLAIN_OPEN
+              + hdr + body(pad(page1)) + footer(1, b"\x1c")
+              + hdr + body(pad(page2)) + footer(2, b"\x1c")
+              + hdr + body(pad(page3)) + footer(3, b"\x1c")
+              + index_header_normal(b"\x1c") + body(index) + INDEX_FOOTER)
+    inc = include([define(b"Tabs", 1), define(b"Tabs", 1), define(b"Last", 2)])
+    # The hundred TABs are shown; the identifier and the help number of
+    # line 103, the TABs of line 104 (one warning) and the two lines
+    # between the topics are counted.
+    stderr = ([warning(line, CONTROL_TAB) for line in range(2, 102)]
+              + [run_warning(b"input.hlp: 4 more warnings not shown")])
+    write_case("warnings_capped", hlp, "wc.h wc.doc E CAPPED", inc, manual, stderr)
+
+
 if __name__ == "__main__":
     case_preamble_markers()
     case_long_lines()
@@ -750,3 +791,4 @@ if __name__ == "__main__":
     case_overfull_nul()
     case_marker_forms()
     case_line_bytes()
+    case_warnings_capped()

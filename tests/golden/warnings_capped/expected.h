@@ -1,0 +1,3 @@
+#define H_Tabs    1
+#define H_Tabs    1
+#define H_Last    2
