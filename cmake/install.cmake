@@ -18,9 +18,16 @@ install(FILES ${PROJECT_SOURCE_DIR}/printers/epson.def ${PROJECT_SOURCE_DIR}/pri
               ${PROJECT_SOURCE_DIR}/printers/hpljsii.def
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quillo)
 
-install(FILES ${PROJECT_SOURCE_DIR}/man/quillo.1 ${PROJECT_SOURCE_DIR}/man/quillo-prt.1
-              ${PROJECT_SOURCE_DIR}/man/quillo-preview.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The man pages get the project's version here, in the build directory.
+set(quillo_man_pages quillo.1 quillo-prt.1)
+if(TARGET quillo-preview)
+  list(APPEND quillo_man_pages quillo-preview.1)
+endif()
+set(quillo_man_dir ${CMAKE_BINARY_DIR}/man)
+foreach(page ${quillo_man_pages})
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${quillo_man_dir}/${page} @ONLY)
+  install(FILES ${quillo_man_dir}/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 foreach(doc README.md LICENSE)
   if(EXISTS ${PROJECT_SOURCE_DIR}/${doc})

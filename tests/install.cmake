@@ -7,10 +7,10 @@ if(NOT WIN32)
                    ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 endif()
 
-# The man pages format without warnings.
+# The man pages, with their version put in, format without warnings.
 find_program(QUILLO_GROFF groff)
-if(QUILLO_GROFF)
+if(QUILLO_GROFF AND NOT WIN32)
   add_test(NAME install.man_pages
            COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/prt/man_pages.sh ${QUILLO_GROFF}
-                   ${PROJECT_SOURCE_DIR}/man)
+                   ${CMAKE_BINARY_DIR}/man)
 endif()

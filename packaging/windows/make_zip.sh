@@ -13,7 +13,14 @@ if [ $# -lt 2 ] || [ $# -gt 3 ]; then
 fi
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
-version=$(sed -n 's/^project(quillo VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+# The version the build was configured with: the CMake project's.
+version=
+[ -f "$build/CMakeCache.txt" ] &&
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || {
+  echo "$0: $build/CMakeCache.txt names no project version: configure the build first" >&2
+  exit 1
+}
 folder=quillo-$version-windows-x86_64
 zip=${3:-$build/$folder.zip}
 case $zip in /*) ;; *) zip=$PWD/$zip ;; esac

@@ -21,12 +21,12 @@ prefix=$work/prefix
 programs="quillo quillo-prt"
 [ -x "$build/quillo-preview" ] && programs="$programs quillo-preview"
 for file in share/quillo/EPSON.PRT share/quillo/IBMPRO.PRT share/quillo/HPLJSII.PRT \
-  share/man/man1/quillo.1 share/man/man1/quillo-prt.1 share/man/man1/quillo-preview.1 \
   share/doc/quillo/README.md; do
   [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
 for program in $programs; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+  [ -f "$prefix/share/man/man1/$program.1" ] || fail "the man page of $program was not installed"
 done
 for printer in EPSON IBMPRO HPLJSII; do
   cmp -s "$build/$printer.PRT" "$prefix/share/quillo/$printer.PRT" ||
