@@ -1,7 +1,9 @@
 # cmake --install BUILD --prefix DIR puts the programs into DIR/bin, the
 # printer definitions into DIR/share/quillo (quillo looks there, relative
 # to its own directory, when a definition is not beside it), the man pages
-# into DIR/share/man/man1 and the README into DIR/share/doc/quillo.
+# into DIR/share/man/man1, the bash completions into
+# DIR/share/bash-completion/completions and the README into
+# DIR/share/doc/quillo.
 if(TARGET quillo)
   install(TARGETS quillo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -17,6 +19,16 @@ install(FILES ${CMAKE_BINARY_DIR}/EPSON.PRT ${CMAKE_BINARY_DIR}/IBMPRO.PRT
 install(FILES ${PROJECT_SOURCE_DIR}/printers/epson.def ${PROJECT_SOURCE_DIR}/printers/ibmpro.def
               ${PROJECT_SOURCE_DIR}/printers/hpljsii.def
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quillo)
+
+# The completions are named after their programs, so that bash-completion
+# loads each one the first time its program's arguments are completed.
+set(quillo_completions quillo quillo-prt)
+if(TARGET quillo-preview)
+  list(APPEND quillo_completions quillo-preview)
+endif()
+list(TRANSFORM quillo_completions PREPEND ${PROJECT_SOURCE_DIR}/packaging/bash-completion/)
+install(FILES ${quillo_completions}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # The man pages get the project's version here, in the build directory.
 set(quillo_man_pages quillo.1 quillo-prt.1)

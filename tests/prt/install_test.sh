@@ -26,6 +26,8 @@ for file in share/quillo/EPSON.PRT share/quillo/IBMPRO.PRT share/quillo/HPLJSII.
 done
 for program in $programs; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+  [ -f "$prefix/share/bash-completion/completions/$program" ] ||
+    fail "the completion of $program was not installed"
   [ -f "$prefix/share/man/man1/$program.1" ] || fail "the man page of $program was not installed"
 done
 for printer in EPSON IBMPRO HPLJSII; do

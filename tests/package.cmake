@@ -1,0 +1,13 @@
+# The bash completions, and the Debian package built from this build.
+if(WIN32)
+  return()
+endif()
+set(package_test_dir ${CMAKE_CURRENT_SOURCE_DIR}/package)
+
+find_program(QUILLO_BASH bash)
+if(QUILLO_BASH)
+  add_test(NAME package.completion
+           COMMAND ${QUILLO_BASH} ${package_test_dir}/completion_test.bash
+                   ${PROJECT_SOURCE_DIR}/packaging/bash-completion)
+  set_tests_properties(package.completion PROPERTIES SKIP_RETURN_CODE 77)
+endif()
