@@ -2,8 +2,14 @@
 # printer definitions into DIR/share/quillo (quillo looks there, relative
 # to its own directory, when a definition is not beside it), the man pages
 # into DIR/share/man/man1, the bash completions into
-# DIR/share/bash-completion/completions and the README into
+# DIR/share/bash-completion/completions and the README and the licence into
 # DIR/share/doc/quillo.
+#
+# Three components: what every installation gets (the default one),
+# "plain" for cmake --install alone (the man pages as they are, LICENSE),
+# and "debian" for the Debian package alone (the man pages compressed, the
+# copyright file and the Debian changelog, as Debian wants them);
+# cmake/package.cmake packs the first and the last.
 if(TARGET quillo)
   install(TARGETS quillo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -30,6 +36,9 @@ list(TRANSFORM quillo_completions PREPEND ${PROJECT_SOURCE_DIR}/packaging/bash-c
 install(FILES ${quillo_completions}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT plain)
+
 # The man pages get the project's version here, in the build directory.
 set(quillo_man_pages quillo.1 quillo-prt.1)
 if(TARGET quillo-preview)
@@ -38,11 +47,35 @@ endif()
 set(quillo_man_dir ${CMAKE_BINARY_DIR}/man)
 foreach(page ${quillo_man_pages})
   configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${quillo_man_dir}/${page} @ONLY)
-  install(FILES ${quillo_man_dir}/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${quillo_man_dir}/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT plain)
 endforeach()
 
-foreach(doc README.md LICENSE)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/${doc})
-    install(FILES ${PROJECT_SOURCE_DIR}/${doc} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  endif()
-endforeach()
+# Debian's own files, compressed as Debian compresses them: gzip -9n keeps
+# neither a name nor a time, so the same file packs to the same bytes.
+# Made when the project is configured; a change of a man page or of the
+# changelog configures it again.
+find_program(QUILLO_GZIP gzip)
+if(QUILLO_GZIP AND NOT WIN32)
+  set(quillo_debian_dir ${CMAKE_BINARY_DIR}/debian)
+  file(MAKE_DIRECTORY ${quillo_debian_dir})
+  function(quillo_gzip input output)
+    execute_process(COMMAND ${QUILLO_GZIP} -9n -c ${input} OUTPUT_FILE ${output}
+                    RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "gzip -9n ${input} failed: ${status}")
+    endif()
+  endfunction()
+
+  foreach(page ${quillo_man_pages})
+    quillo_gzip(${quillo_man_dir}/${page} ${quillo_debian_dir}/${page}.gz)
+    install(FILES ${quillo_debian_dir}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+            COMPONENT debian EXCLUDE_FROM_ALL)
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/packaging/debian/changelog)
+  quillo_gzip(${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+              ${quillo_debian_dir}/changelog.Debian.gz)
+  install(FILES ${quillo_debian_dir}/changelog.Debian.gz
+                ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+          DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+endif()

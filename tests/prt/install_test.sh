@@ -21,7 +21,7 @@ prefix=$work/prefix
 programs="quillo quillo-prt"
 [ -x "$build/quillo-preview" ] && programs="$programs quillo-preview"
 for file in share/quillo/EPSON.PRT share/quillo/IBMPRO.PRT share/quillo/HPLJSII.PRT \
-  share/doc/quillo/README.md; do
+  share/doc/quillo/README.md share/doc/quillo/LICENSE; do
   [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
 for program in $programs; do
