@@ -14,7 +14,7 @@ cpack=$1
 build=$2
 source=$3
 version=$4
-require_tools dpkg-deb dpkg readelf
+require_tools dpkg-deb dpkg dpkg-shlibdeps readelf
 make_work quillo-deb
 work=$(cd "$work" && pwd -P)
 
