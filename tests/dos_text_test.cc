@@ -467,6 +467,7 @@ TEST_F(DosTextTest, WritingEndsEveryLineInCrLf) {
   writer.WriteLine("cd", 2);
   writer.WriteLine(longLine.data(), longLine.size());
   EXPECT_TRUE(writer.Close());
+  EXPECT_TRUE(writer.Place());
   EXPECT_EQ(ReadFileBytes(dir_ + "/f"), "#define H_\r\n 12\r\na\rbcd\r\n" + longLine + "\r\n");
 }
 
@@ -488,6 +489,7 @@ TEST_F(DosTextTest, ManyLinesComeOutInTheirOrder) {
     expected += text + "\r\n";
   }
   EXPECT_TRUE(writer.Close());
+  EXPECT_TRUE(writer.Place());
   EXPECT_EQ(ReadFileBytes(dir_ + "/f"), expected);
 }
 

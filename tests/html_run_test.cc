@@ -98,6 +98,7 @@ TEST_F(HtmlRunTest, TheScannersReadingReachesThePageAndNothingElse) {
   EXPECT_EQ(BodyLineCount(), 0);
   EXPECT_EQ(printerState.pageNumber, 1);
   runContext.includeFile.Close();
+  runContext.includeFile.Place();
   EXPECT_EQ(ReadFileBytes(runContext.includeName), "");
 }
 

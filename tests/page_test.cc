@@ -72,6 +72,7 @@ TEST_F(PageTest, FullBodyPrintsBeforeTheFiftyFourthLine) {
   EXPECT_EQ(written, page) << DescribeDifference(page, written);
   EXPECT_EQ(AreaTexts(AREA_BODY), "     54|<null>|");
   PrinterClose();
+  PrinterPlace();
   const std::string second = HeaderRows() + "     54" + CRLF + Rows(53) + FooterRows(2);
   EXPECT_EQ(ReadFileBytes(outputPath_).substr(3 + page.size()), second);
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files.h"
 #include "printer_fixture.h"
 
 namespace {
@@ -158,6 +159,9 @@ TEST_F(PrinterTest, CloseOnAnEmptyBodyWritesNothingMore) {
   AreaAddLine(AREA_HEADER, "header");
   AreaAddLine(AREA_FOOTER, "footer");
   PrinterClose();
+  // Closed, the manual lies beside its name until it is put in place.
+  EXPECT_FALSE(FileExists(outputPath_));
+  PrinterPlace();
   EXPECT_EQ(ReadFileBytes(outputPath_), "\x12\x01\x1C");
   EXPECT_EQ(printerState.headerCount, 0);
   EXPECT_EQ(printerState.footerCount, 0);

@@ -82,7 +82,7 @@ class PrinterTest : public ::testing::Test {
       OutputWritten();
       std::fflush(printerState.output);
     }
-    return ReadFileBytes(outputPath_);
+    return ReadFileBytes(PrinterOutputWritten());
   }
 
   // What was written after the opening codes.

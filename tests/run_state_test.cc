@@ -1,4 +1,5 @@
 #include "app/run_state.h"
+#include "platform/files.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,10 @@ TEST(RunStateReset, ReturnsTheDocumenterToItsStartingState) {
 
   EXPECT_FALSE(runContext.helpFile.IsOpen());
   EXPECT_FALSE(runContext.includeFile.IsOpen());
-  EXPECT_EQ(ReadFileBytes(dir + "/ids.h"), "#define H_A 1\r\n");  // flushed on close
+  // The include file was not complete: it does not take its name, and the
+  // new file beside it goes.
+  EXPECT_FALSE(FileExists(dir + "/ids.h"));
+  EXPECT_EQ(DirectoryNames(dir), std::vector<std::string>{"help.asc"});
   EXPECT_EQ(runContext.line[0], '\0');
   EXPECT_TRUE(runContext.helpName.empty());
   EXPECT_TRUE(runContext.includeName.empty());

@@ -247,6 +247,7 @@ TEST_F(ScannerTest, PlainLinesTakenAsClassifyLineTakesThem) {
     PagePrint();
     outcome.manual = Written();
     runContext.includeFile.Close();
+    runContext.includeFile.Place();
     outcome.include = ReadFileBytes(runContext.includeName);
     plainLinesTaken = true;
     return outcome;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Captures what printer control writes: points printerState.output at a
 // temporary file and reads it back.
@@ -31,6 +32,8 @@ std::string MakeTempDir();
 // True when "/dev/full", on which every write fails for lack of room, can be
 // opened: on Linux, and on Windows under Wine, which passes it through.
 bool FullDeviceAvailable();
+// The names in a directory (dot files included), sorted.
+std::vector<std::string> DirectoryNames(const std::string& path);
 // Removes path and everything under it; false when that fails.
 bool RemoveTree(const std::string& path);
 // Sets the environment variable name to value; a null value removes it.

@@ -21,6 +21,7 @@ class TopicIndexTest : public DocumenterTest {
  protected:
   std::string IncludeBytes() {
     runContext.includeFile.Close();
+    runContext.includeFile.Place();
     return ReadFileBytes(Path("ids.h"));
   }
 };

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/created_files.h"
+#include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/out_of_memory.h"
 #include "print/printer.h"
@@ -266,6 +267,11 @@ void CheckOutputs(const std::vector<const std::string*>& outputs,
 }
 
 int QuilloMain(int argc, char** argv) {
+  // Before anything is opened: a closed standard descriptor must not be
+  // taken by an output, and a signal from the first moment on must leave
+  // nothing of the run's.
+  StandardDescriptorsOpen();
+  PlatformCatchExits();
   OutOfMemoryStart();
   OutOfMemorySetHandler(RunOutOfMemory);
   const Options options = OptionsOf(argc, argv);
@@ -316,16 +322,14 @@ void StartRun(int argc, char** argv) {
   const std::string definitionPath = DefinitionPath(programDirectory, DefinitionFileName(argv[4]));
   CheckOutputs({&runContext.includeName, &runContext.manualName}, programDirectory);
 
-  // Only regular files are deleted: the manual may be a printer device.
-  DeleteRegularFile(runContext.includeName);
-  DeleteRegularFile(runContext.manualName);
-
+  // The definition before any output: one that is missing or cannot be
+  // read costs nothing. The outputs are written beside their names, which
+  // nothing touches until both are complete (OutputsPlace).
+  PrinterLoad(HEADER_LINES, FOOTER_LINES, PAPER_LENGTH, PAPER_WIDTH, definitionPath.c_str());
   if (!runContext.includeFile.Create(runContext.includeName)) {
     runContext.helpFile.Close();
     FatalExit("\nInput header file name not found\n");
   }
-
-  PrinterLoad(HEADER_LINES, FOOTER_LINES, PAPER_LENGTH, PAPER_WIDTH, definitionPath.c_str());
   if (PrinterOpen(CHARS_PER_INCH, LINES_PER_INCH, runContext.manualName.c_str()) == -1) {
     ExitRunStatus(255);  // printer control has said why
   }
@@ -355,6 +359,7 @@ void FinishRun() {
   IndexPrint();
   PrinterClose();
   PrinterRelease();
+  OutputsPlace();
 }
 
 void RunStateReset() {
@@ -362,7 +367,7 @@ void RunStateReset() {
   inPreamble = true;
   TopicIndexFree();
   runContext.helpFile.Close();
-  runContext.includeFile.Close();
+  runContext.includeFile.Discard();
   std::memset(runContext.line, 0, sizeof runContext.line);
   runContext.helpName.clear();
   runContext.includeName.clear();

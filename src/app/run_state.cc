@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/exit.h"
+#include "print/printer.h"
 
 RunContext runContext;
 
@@ -28,10 +29,7 @@ unsigned linesToLook = 0;
   if (!KeyWaiting()) return;
   linesToLook = 0;  // the next key, if any, with the next line
   if (KeyRead() != KEY_ESC) return;
-  // The abort checks nothing: what was written so far stays as it is.
-  runContext.helpFile.Close();
-  runContext.includeFile.Close();
-  ExitRun();
+  AbortRun();
 }
 
 }  // namespace
@@ -48,6 +46,28 @@ void PollAbortSoon() {
     return;
   }
   PollAbortLook();
+}
+
+void AbortRun() {
+  // The include file keeps the topics begun and the manual the pages
+  // printed: both are closed as they are, checked, and put in place.
+  runContext.helpFile.Close();
+  if (!runContext.includeFile.Close()) {
+    FileErrorExit("Error writing", runContext.includeName, errno);
+  }
+  PrinterCloseAsItIs();
+  OutputsPlace();
+  ExitRun();
+}
+
+void OutputsPlace() {
+  // A signal finds both in place or neither.
+  PlatformHoldEndingSignals();
+  if (!runContext.includeFile.Place()) {
+    FileErrorExit("Error writing", runContext.includeName, errno);
+  }
+  PrinterPlace();
+  PlatformReleaseEndingSignals();
 }
 
 void ExitRun() {

@@ -39,6 +39,16 @@ void PollAbort();
 // its file for a line.
 void PollAbortSoon();
 
+// The Esc abort: the include file with the topics begun and the manual
+// with the pages printed are closed, checked ("Error writing <name>:
+// <reason>", status 1, when a write failed) and put in place; status 0.
+[[noreturn]] void AbortRun();
+
+// Puts the closed include file and manual in place of their names, the
+// include file first; a rename that fails ends the run ("Error writing
+// <name>: <reason>", status 1).
+void OutputsPlace();
+
 // Ends the process with status 0, closing the help file first.
 [[noreturn]] void ExitRun();
 

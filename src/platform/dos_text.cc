@@ -18,7 +18,7 @@
 #include <cstring>
 
 #include "platform/byte_scan.h"
-#include "platform/created_files.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "platform/out_of_memory.h"
 
@@ -205,36 +205,34 @@ size_t DosTextReader::ReadLine(char* buffer, size_t maxChars) {
 }
 
 DosTextWriter::~DosTextWriter() {
-  CreatedFileDetach(&file_);
-  if (file_ != nullptr) {
-    Flush();
-    std::fclose(file_);
-  }
+  Discard();
+}
+
+void DosTextWriter::Discard() {
+  // Also a new file closed earlier and not put in place.
+  FileReplacementClose(&replacement_, false);
   std::free(buffer_);
+  buffer_ = nullptr;
+  pending_ = 0;
 }
 
 bool DosTextWriter::Create(const std::string& name) {
-  if (file_ != nullptr) {
-    Flush();
-    std::fclose(file_);
-  }
-  bool created;
-  file_ = FileCreate(name, &created);
+  Discard();
   failed_ = false;
-  if (file_ == nullptr) return false;
-  if (created) {
-    CreatedFileRecord(name.c_str(), &file_);
-    // A file of our own goes to the system in large blocks, gathered in
-    // this writer's buffer, which hands them to the stream unbuffered; a
-    // device or a pipe keeps the stream's own buffering. Without a buffer
-    // of ours the stream would take one of the file system's block size.
-    if (buffer_ == nullptr) buffer_ = static_cast<char*>(std::malloc(WRITER_BUFFER_SIZE));
+  pending_ = 0;
+  if (!FileReplacementOpen(name, &replacement_, &file_)) return false;
+  // A regular file goes to the system in large blocks, gathered in this
+  // writer's buffer, which hands them to the stream unbuffered; a device,
+  // a pipe or a descriptor of the process's keeps the stream's own
+  // buffering. Without a buffer of ours the stream would take one of the
+  // file system's block size.
+  if (replacement_.ownFile && buffer_ == nullptr) {
+    buffer_ = static_cast<char*>(std::malloc(WRITER_BUFFER_SIZE));
   }
-  if (!created || buffer_ == nullptr || std::setvbuf(file_, nullptr, _IONBF, 0) != 0) {
+  if (!replacement_.ownFile || buffer_ == nullptr || std::setvbuf(file_, nullptr, _IONBF, 0) != 0) {
     std::free(buffer_);
     buffer_ = nullptr;
   }
-  pending_ = 0;
   return true;
 }
 
@@ -311,13 +309,15 @@ bool DosTextWriter::Close() {
     ok = false;
     error = errno;
   }
-  if (std::fclose(file_) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  file_ = nullptr;
+  errno = error;
+  ok = FileReplacementClose(&replacement_, ok);
+  error = errno;
   std::free(buffer_);
   buffer_ = nullptr;
   errno = error;
   return ok;
+}
+
+bool DosTextWriter::Place() {
+  return FileReplacementPlace(&replacement_);
 }

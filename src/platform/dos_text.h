@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/byte_scan.h"
+#include "platform/file_replacement.h"
 
 // DOS text files. Reading: CR LF becomes LF, a lone CR stays, and the byte
 // 0x1A ends the input. Writing: every LF goes out as CR LF. Both work on
@@ -134,9 +135,10 @@ class DosTextWriter {
   DosTextWriter& operator=(const DosTextWriter&) = delete;
   ~DosTextWriter();
 
-  // Creates or truncates the file; false when it cannot; errno tells why.
-  // A file this makes is recorded as made by the run (created_files.h), so
-  // a failed run removes it.
+  // Opens the file to write: a regular file's new content goes to a new
+  // file beside it, which takes its name only at Place; a device, a FIFO or
+  // a descriptor of the process's is written as it is (file_replacement.h).
+  // False when it cannot; errno tells why.
   bool Create(const std::string& name);
   bool IsOpen() const { return file_ != nullptr; }
 
@@ -152,8 +154,16 @@ class DosTextWriter {
   bool Failed() const;
 
   // Flushes and closes; false when any write, the flush or the close
-  // failed (errno tells why).
+  // failed (errno tells why), and then the new file is gone.
   bool Close();
+
+  // Puts the closed file in place of its name; false when that fails
+  // (errno tells why), and then the new file is gone.
+  bool Place();
+
+  // Closes without writing what is pending; a new file not put in place
+  // goes. The name keeps what it had.
+  void Discard();
 
  private:
   // Writes n bytes to the stream; false, and the writer failed, when that
@@ -165,8 +175,9 @@ class DosTextWriter {
   // has a buffer, else to the stream. False when a write fails.
   bool Put(const char* bytes, size_t n);
 
-  std::FILE* file_ = nullptr;
-  // For a file the writer made: the bytes gathered (pending_ of them) for
+  FileReplacement replacement_;
+  std::FILE* file_ = nullptr;  // the stream, kept here for the replacement
+  // For a regular file: the bytes gathered (pending_ of them) for
   // the stream, which has no buffer of its own then.
   char* buffer_ = nullptr;
   size_t pending_ = 0;

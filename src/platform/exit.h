@@ -29,3 +29,11 @@ void PlatformCatchExits();
 
 // Runs the restore hook now, if there is one (idempotent hooks only).
 void PlatformRunRestoreHook();
+
+// Holds the ending signals back (on POSIX systems; nothing on Windows)
+// until the matching release, which lets those that came meanwhile end the
+// process: around making a file and recording it for removal, and around
+// putting complete outputs in place, so that a signal finds either none of
+// it done or all of it. Calls nest.
+void PlatformHoldEndingSignals();
+void PlatformReleaseEndingSignals();

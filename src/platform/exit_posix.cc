@@ -42,3 +42,21 @@ void PlatformCatchEndingSignals() {
     sigaction(signal, &action, nullptr);
   }
 }
+
+namespace {
+int holds = 0;
+sigset_t heldBefore;
+}  // namespace
+
+void PlatformHoldEndingSignals() {
+  if (holds++ != 0) return;
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int signal : ENDING_SIGNALS) sigaddset(&ending, signal);
+  sigprocmask(SIG_BLOCK, &ending, &heldBefore);
+}
+
+void PlatformReleaseEndingSignals() {
+  if (holds == 0 || --holds != 0) return;
+  sigprocmask(SIG_SETMASK, &heldBefore, nullptr);
+}

@@ -34,3 +34,7 @@ void PlatformCatchEndingSignals() {
     if (previous != SIG_DFL && previous != SIG_ERR) std::signal(signal, previous);
   }
 }
+
+// The C runtime has no way to hold a signal back.
+void PlatformHoldEndingSignals() {}
+void PlatformReleaseEndingSignals() {}

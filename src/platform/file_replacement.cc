@@ -3,41 +3,89 @@
 #include <cerrno>
 
 #include "platform/created_files.h"
+#include "platform/exit.h"
 #include "platform/files.h"
 
-bool FileReplacementOpen(const std::string& name, FileReplacement* file) {
-  if (IsCharacterDevice(name) || (FileExists(name) && !IsRegularFile(name))) {
-    // It exists, so the run does not make it and never removes it.
-    bool created;
-    file->target = name;
-    file->temporary.clear();
-    file->stream = FileCreate(name, &created);
-    return file->stream != nullptr;
+namespace {
+
+// The new file goes, keeping errno.
+void TemporaryRemove(FileReplacement* file) {
+  const int error = errno;
+  std::remove(file->temporary.c_str());
+  CreatedFileForget(file->temporary.c_str());
+  file->temporary.clear();
+  errno = error;
+}
+
+}  // namespace
+
+bool FileReplacementOpen(const std::string& name, FileReplacement* file, std::FILE** handle) {
+  file->handle = handle != nullptr ? handle : &file->stream;
+  file->target = name;
+  file->temporary.clear();
+  file->ownFile = false;
+  std::FILE*& stream = *file->handle;
+  stream = nullptr;
+  const int descriptor = OutputDescriptorOf(name);
+  if (descriptor >= 0) {
+    stream = DescriptorStreamOpen(descriptor);
+    return stream != nullptr;
+  }
+  if (IsDirectory(name)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (FileExists(name) && !IsRegularFile(name)) {
+    // A device or a FIFO: it exists, so the run neither makes it nor ever
+    // removes it.
+    stream = std::fopen(name.c_str(), "wb");
+    return stream != nullptr;
   }
   file->target = NameWrittenThrough(name);
-  file->stream = TemporaryCreateBeside(file->target, &file->temporary);
-  if (file->stream == nullptr) return false;
-  CreatedFileRecord(file->temporary.c_str(), &file->stream);
+  file->ownFile = true;
+  // A signal between the making and the recording would leave the file.
+  PlatformHoldEndingSignals();
+  stream = TemporaryCreateBeside(file->target, &file->temporary);
+  if (stream != nullptr) CreatedFileRecord(file->temporary.c_str(), file->handle);
+  PlatformReleaseEndingSignals();
+  if (stream != nullptr) return true;
+  const int error = errno;
+  if (FileExists(file->target) && IsWritable(file->target)) {
+    stream = std::fopen(file->target.c_str(), "wb");
+    if (stream != nullptr) return true;
+  }
+  errno = error;
+  return false;
+}
+
+bool FileReplacementClose(FileReplacement* file, bool written) {
+  // The writing's reason, for a failure that is the writing's.
+  const int writeError = errno;
+  std::FILE* stream = *file->handle;
+  *file->handle = nullptr;
+  CreatedFileDetach(file->handle);
+  const bool closed = stream == nullptr || std::fclose(stream) == 0;
+  if (!written) errno = writeError;
+  if (written && closed) return true;
+  if (!file->temporary.empty()) TemporaryRemove(file);
+  return false;
+}
+
+bool FileReplacementPlace(FileReplacement* file) {
+  if (file->temporary.empty()) return true;
+  if (!FileRenameOver(file->temporary, file->target)) {
+    TemporaryRemove(file);
+    return false;
+  }
+  CreatedFileForget(file->temporary.c_str());
+  file->temporary.clear();
   return true;
 }
 
 bool FileReplacementFinish(FileReplacement* file, bool written) {
-  // The writing's reason, for a failure that is the writing's.
-  const int writeError = errno;
-  std::FILE* stream = file->stream;
-  file->stream = nullptr;
-  CreatedFileDetach(&file->stream);
-  const bool closed = std::fclose(stream) == 0;
-  bool placed = written && closed;
-  if (placed && !file->temporary.empty()) placed = FileRenameOver(file->temporary, file->target);
-  if (!file->temporary.empty()) {
-    if (!placed) {
-      const int error = errno;
-      std::remove(file->temporary.c_str());
-      errno = error;
-    }
-    CreatedFileForget(file->temporary.c_str());
-  }
-  if (!written) errno = writeError;
+  if (!FileReplacementClose(file, written)) return false;
+  PlatformHoldEndingSignals();
+  const bool placed = FileReplacementPlace(file);
+  PlatformReleaseEndingSignals();
   return placed;
 }

@@ -11,11 +11,6 @@
 // terminal, the null device).
 bool StreamIsCharDevice(std::FILE* stream);
 
-// Deletes name only when it is a regular file (not following a symbolic
-// link). Devices, directories, fifos and links are left alone; every
-// failure, a missing file included, is ignored.
-void DeleteRegularFile(const std::string& name);
-
 // True when both names denote the same existing file (links followed).
 bool SameExistingFile(const std::string& a, const std::string& b);
 
@@ -36,9 +31,36 @@ std::FILE* FileCreate(const std::string& name, bool* created);
 
 // Creates a new, empty file in the directory of target for writing in
 // binary mode, under a name no other process can have taken or linked
-// first, and gives it the mode a plain create of target would give. Its
-// name goes to *temporaryName. Null when it cannot; errno tells why.
+// first: "." and target's last part, then "." and six characters of its
+// own (out.doc: .out.doc.a8Zk3Q), so that a user can tell what a leftover
+// is. When target exists, the new file takes its permission bits, and its
+// owner and group where the process may set them; else the mode a plain
+// create of target would give. Its name goes to *temporaryName. Null when
+// it cannot; errno tells why.
 std::FILE* TemporaryCreateBeside(const std::string& target, std::string* temporaryName);
+
+// The descriptor that a name of the system's for one of the process's own
+// open descriptors stands for: /dev/stdout (1), /dev/stderr (2), /dev/fd/N
+// and /proc/self/fd/N (N); -1 for any other name (and on Windows).
+int OutputDescriptorOf(const std::string& name);
+
+// A stream for writing in binary mode on a duplicate of descriptor fd,
+// which is neither truncated nor moved: a standard output that a shell
+// opened for appending is appended to. Null when it cannot; errno tells
+// why.
+std::FILE* DescriptorStreamOpen(int fd);
+
+// True when name exists (links followed) and is a directory.
+bool IsDirectory(const std::string& name);
+
+// True when name is an existing file that this process may write.
+bool IsWritable(const std::string& name);
+
+// Opens each of the standard descriptors 0, 1 and 2 that is closed on the
+// null device, so that no file the program opens later takes its place
+// (and gets the messages meant for standard error). First thing in a
+// program; nothing on Windows.
+void StandardDescriptorsOpen();
 
 // Puts the file from in place of the file to, replacing it when it exists,
 // in one step: a reader of to sees the old file or the new one, never a

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,6 @@
 bool StreamIsCharDevice(std::FILE* stream) {
   struct stat info;
   return fstat(fileno(stream), &info) == 0 && S_ISCHR(info.st_mode);
-}
-
-void DeleteRegularFile(const std::string& name) {
-  struct stat info;
-  if (lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(name.c_str());
 }
 
 bool SameExistingFile(const std::string& a, const std::string& b) {
@@ -61,11 +57,10 @@ mode_t CreateMode() {
 }
 
 // A stream for writing on fd, a file this process has just made under
-// name, first given the mode of a plain create when asked. When the stream
-// cannot be made, the file goes again and errno tells why.
-std::FILE* StreamOfNewFile(int fd, const std::string& name, bool giveCreateMode) {
-  const bool moded = !giveCreateMode || fchmod(fd, CreateMode()) == 0;
-  std::FILE* file = moded ? fdopen(fd, "wb") : nullptr;
+// name. When the stream cannot be made, the file goes again and errno
+// tells why.
+std::FILE* StreamOfNewFile(int fd, const std::string& name) {
+  std::FILE* file = fdopen(fd, "wb");
   if (file != nullptr) return file;
   const int error = errno;
   close(fd);
@@ -113,19 +108,82 @@ std::FILE* FileCreate(const std::string& name, bool* created) {
     if (errno != EEXIST) return nullptr;
     return std::fopen(name.c_str(), "wb");
   }
-  std::FILE* file = StreamOfNewFile(fd, name, false);
+  std::FILE* file = StreamOfNewFile(fd, name);
   *created = file != nullptr;
   return file;
 }
 
 std::FILE* TemporaryCreateBeside(const std::string& target, std::string* temporaryName) {
-  std::string pattern = PathDirectory(target) + ".quillo-XXXXXX";
+  const std::string directory = PathDirectory(target);
+  std::string pattern = directory + "." + target.substr(directory.size()) + ".XXXXXX";
   const int fd = mkstemp(&pattern[0]);
   if (fd < 0) return nullptr;
-  // mkstemp makes it for its owner alone.
-  std::FILE* file = StreamOfNewFile(fd, pattern, true);
-  if (file != nullptr) *temporaryName = pattern;
+  // mkstemp makes it for its owner alone: it takes the mode of the file it
+  // replaces, or a plain create's.
+  struct stat old;
+  const bool replaces = stat(target.c_str(), &old) == 0;
+  if (replaces) {
+    // An owner or group the process may not give stays its own.
+    const int kept = fchown(fd, old.st_uid, old.st_gid);
+    static_cast<void>(kept);
+  }
+  const bool moded = fchmod(fd, replaces ? (old.st_mode & 07777) : CreateMode()) == 0;
+  std::FILE* file = moded ? fdopen(fd, "wb") : nullptr;
+  if (file == nullptr) {
+    const int error = errno;
+    close(fd);
+    unlink(pattern.c_str());
+    errno = error;
+    return nullptr;
+  }
+  *temporaryName = pattern;
   return file;
+}
+
+int OutputDescriptorOf(const std::string& name) {
+  if (name == "/dev/stdout") return 1;
+  if (name == "/dev/stderr") return 2;
+  for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    const size_t n = std::strlen(prefix);
+    if (name.compare(0, n, prefix) != 0 || name.size() == n || name.size() > n + 9) continue;
+    int fd = 0;
+    for (size_t i = n; i < name.size(); ++i) {
+      if (name[i] < '0' || name[i] > '9') return -1;
+      fd = fd * 10 + (name[i] - '0');
+    }
+    return fd;
+  }
+  return -1;
+}
+
+std::FILE* DescriptorStreamOpen(int fd) {
+  const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (copy < 0) return nullptr;
+  std::FILE* file = fdopen(copy, "wb");
+  if (file == nullptr) {
+    const int error = errno;
+    close(copy);
+    errno = error;
+  }
+  return file;
+}
+
+bool IsDirectory(const std::string& name) {
+  struct stat info;
+  return stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsWritable(const std::string& name) {
+  return access(name.c_str(), W_OK) == 0;
+}
+
+void StandardDescriptorsOpen() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor: this one.
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) close(opened);
+  }
 }
 
 bool FileRenameOver(const std::string& from, const std::string& to) {

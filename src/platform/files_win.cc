@@ -171,19 +171,6 @@ bool StreamIsCharDevice(std::FILE* stream) {
   return _isatty(_fileno(stream)) != 0;
 }
 
-void DeleteRegularFile(const std::string& name) {
-  if (name.empty() || IsDeviceName(name)) return;
-  const DWORD attributes = GetFileAttributesA(name.c_str());
-  constexpr DWORD NOT_A_FILE =
-      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & NOT_A_FILE) != 0) return;
-  {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!QueryHandle(name, false).OnDisk(&info)) return;
-  }
-  DeleteFileA(name.c_str());
-}
-
 bool SameExistingFile(const std::string& a, const std::string& b) {
   const bool deviceA = IsDeviceName(a);
   const bool deviceB = IsDeviceName(b);
@@ -240,7 +227,8 @@ std::FILE* TemporaryCreateBeside(const std::string& target, std::string* tempora
   // number is tried then.
   const unsigned long stamp = GetCurrentProcessId() * 7919ul + GetTickCount();
   for (unsigned long attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = directory + ".quillo-" + std::to_string(stamp + attempt);
+    const std::string name =
+        directory + "." + target.substr(directory.size()) + "." + std::to_string(stamp + attempt);
     std::FILE* file = NewFileCreate(name);
     if (file == nullptr) {
       if (errno == EEXIST) continue;
@@ -252,6 +240,26 @@ std::FILE* TemporaryCreateBeside(const std::string& target, std::string* tempora
   errno = EEXIST;
   return nullptr;
 }
+
+int OutputDescriptorOf(const std::string&) {
+  return -1;
+}
+
+std::FILE* DescriptorStreamOpen(int) {
+  errno = EBADF;
+  return nullptr;
+}
+
+bool IsDirectory(const std::string& name) {
+  struct _stat64 info;
+  return _stat64(name.c_str(), &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
+}
+
+bool IsWritable(const std::string& name) {
+  return _access(name.c_str(), 2) == 0;
+}
+
+void StandardDescriptorsOpen() {}
 
 bool FileRenameOver(const std::string& from, const std::string& to) {
   // The C runtime's rename refuses a target that exists.

@@ -8,6 +8,7 @@
 
 #include "platform/c_strings.h"
 #include "platform/created_files.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "print/area.h"
 #include "print/definition.h"
@@ -19,6 +20,9 @@
 #include "print/template_fields.h"
 
 namespace {
+
+// The manual's file, while it is written and until it is put in place.
+FileReplacement outputFile;
 
 // Truncates toward zero; a value outside the 16-bit range (never reached
 // with sane paper sizes) becomes 0 instead of undefined behaviour.
@@ -91,21 +95,18 @@ int16_t PrinterOpen(int16_t cpi, int16_t lpi, const char* path) {
   s.output = nullptr;
   s.isDevice = 0;
   if (path != nullptr) {
-    bool created;
-    std::FILE* output = FileCreate(path, &created);
-    if (output == nullptr) {
+    // A regular file's pages go to a new file beside it, which takes its
+    // name at PrinterPlace; a failed run removes it.
+    if (!FileReplacementOpen(path, &outputFile, &s.output)) {
       std::perror(Formatted("Can't open specified device or file -- ", path).c_str());
       return -1;
     }
     // Printer control collects the bytes itself (print/output.h), and they
     // reach the stream whichever way the process exits.
-    std::setvbuf(output, nullptr, _IONBF, 0);
+    std::setvbuf(s.output, nullptr, _IONBF, 0);
     OutputFlushAtExit();
-    s.output = output;
-    // A manual this run made goes again if the run fails.
-    if (created) CreatedFileRecord(path, &s.output);
     outputName = path;
-    s.isDevice = StreamIsCharDevice(output) || IsPrintFileName(path) ? 1 : 0;
+    s.isDevice = StreamIsCharDevice(s.output) || IsPrintFileName(path) ? 1 : 0;
   }
 
   s.pageWidth = TruncateToInt16((s.paperWidth - WIDTH_ALLOWANCE) * cpi);
@@ -127,20 +128,33 @@ int16_t PrinterOpen(int16_t cpi, int16_t lpi, const char* path) {
 }
 
 void PrinterClose() {
-  PrinterState& s = printerState;
-  if (s.output == nullptr) return;
+  if (printerState.output == nullptr) return;
   PagePrint();
   AreaClear(AREA_HEADER);
   AreaClear(AREA_FOOTER);
+  PrinterCloseAsItIs();
+}
+
+void PrinterCloseAsItIs() {
+  std::FILE* output = printerState.output;
+  if (output == nullptr) return;
   OutputFlush();
   int error = OutputWritten();
-  std::FILE* output = s.output;
-  s.output = nullptr;
   if (error == 0 && (std::ferror(output) != 0 || std::fflush(output) != 0)) {
     error = errno != 0 ? errno : EIO;
   }
-  if (std::fclose(output) != 0 && error == 0) error = errno != 0 ? errno : EIO;
-  if (error != 0) OutputFailWriting(error);
+  errno = error;
+  if (!FileReplacementClose(&outputFile, error == 0)) {
+    OutputFailWriting(errno != 0 ? errno : EIO);
+  }
+}
+
+void PrinterPlace() {
+  if (!FileReplacementPlace(&outputFile)) OutputFailWriting(errno != 0 ? errno : EIO);
+}
+
+std::string PrinterOutputWritten() {
+  return outputFile.temporary.empty() ? outputFile.target : outputFile.temporary;
 }
 
 void PrinterRelease() {
@@ -167,5 +181,7 @@ void PrinterStateReset() {
   OutputReset();
   printerDefinition = PrinterDefinition{};
   dateTimeSnapshot = DateTimeSnapshot{};
+  outputFile.target.clear();
+  outputFile.temporary.clear();
   CreatedFilesForget();
 }

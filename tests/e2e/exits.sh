@@ -56,7 +56,9 @@ include_uncreatable)
   run "$PROGRAM" help.asc nodir/inc.h man.doc E
   expect_status 1
   expect_file_bytes out '\n\nInput header file name not found\n\n'
-  expect_absent man.doc nodir
+  # Nothing at an output's name is touched before the run is complete.
+  expect_file_bytes man.doc 'old'
+  expect_absent nodir
   ;;
 missing_definition)
   # The printer argument's first character picks the file, case-sensitive;
@@ -70,9 +72,10 @@ missing_definition)
     run "$WORK/nodefs/quillo" help.asc inc.h man.doc "$letter"
     expect_status 255
     expect_file_bytes err "Unable to open Printer Definition File $WORK/nodefs/$name: No such file or directory\n"
-    # The failed run removes the include file it made; the old manual was
-    # deleted before.
-    expect_absent inc.h man.doc
+    # The definition is read before any output is made: the old manual
+    # stays, and nothing else is left.
+    expect_file_bytes man.doc 'old'
+    expect_absent inc.h
   done
   ;;
 share_fallback)

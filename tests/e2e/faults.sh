@@ -253,17 +253,18 @@ no_permission)
 
 output_unopenable)
   # An include file that names a directory: the help file's message for
-  # the include file, status 1; the directory stays, the old manual is gone.
+  # the include file, status 1; the directory and the old manual stay.
   mkdir incdir mandir
   printf 'old' >man.doc
   run "$PROGRAM" help.asc incdir man.doc I
   expect_status 1
   expect_file_bytes out '\n\nInput header file name not found\n\n'
   [ -d incdir ] || fail "the include directory is gone"
-  expect_absent man.doc
+  expect_file_bytes man.doc 'old'
+  rm man.doc
   # A manual that cannot be opened: a directory, a missing directory, a
-  # name too long. The message and 255; the include file, made before the
-  # manual was opened, goes with the run.
+  # name too long. The message and 255; the new include file, made before
+  # the manual was opened, goes with the run, and the old one stays.
   long=$(printf 'm%.0s' $(seq 300)).doc
   for pair in "mandir:Is a directory" "nodir/man.doc:No such file or directory" \
       "$long:File name too long"; do
@@ -274,8 +275,9 @@ output_unopenable)
     expect_status 255
     expect_file_bytes err "Can't open specified device or file -- $manual: $reason\n"
     [ ! -s out ] || fail "$manual: stdout: $(cat out)"
-    expect_absent inc.h
+    expect_file_bytes inc.h 'old'
   done
+  rm inc.h
   [ -d mandir ] && [ -z "$(ls -A mandir)" ] || fail "the manual directory changed"
   cmp -s help.asc help.saved || fail "help file changed"
   expect_files . help.asc help.saved incdir mandir out err expected.bytes
@@ -331,9 +333,11 @@ definition_damaged)
       printf '%s\n' "$message" >expected.err
       cmp -s err expected.err || fail "$kind: stderr holds '$(cat err)', expected '$message'"
       [ ! -s out ] || fail "$kind: stdout: $(cat out)"
-      # The include file, made before the definition was read, goes with
-      # the run; the manual was deleted and never opened.
-      expect_absent inc.h man.doc
+      # The definition is read before any output is made: nothing is made,
+      # and the old manual stays.
+      expect_absent inc.h
+      expect_file_bytes man.doc 'old'
+      [ -z "$(ls -A | grep '^\.')" ] || fail "$kind: left behind: $(ls -A | grep '^\.')"
     fi
   done
   cmp -s help.asc help.saved || fail "help file changed"

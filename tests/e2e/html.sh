@@ -171,14 +171,14 @@ failed_run)
   ;;
 
 files)
-  # The mode of a plain create; a link written through, and kept; a device
-  # written as it is.
+  # A new page has the mode of a plain create, a replaced one keeps its
+  # own; a link written through, and kept; a device written as it is.
   (umask 027 && "$PROGRAM" --html new.html cardwren.hlp </dev/null >out 2>err)
   [ "$(stat -c %a new.html)" = 640 ] || fail "mode $(stat -c %a new.html) under umask 027"
   printf 'old' >old.html
   chmod 600 old.html
   (umask 022 && "$PROGRAM" --html old.html cardwren.hlp </dev/null >out 2>err)
-  [ "$(stat -c %a old.html)" = 644 ] || fail "a replaced page has mode $(stat -c %a old.html)"
+  [ "$(stat -c %a old.html)" = 600 ] || fail "a replaced page has mode $(stat -c %a old.html), not its own 600"
   mkdir real
   ln -s real/target.html link.html
   run "$PROGRAM" --html link.html cardwren.hlp

@@ -127,12 +127,15 @@ topics_refused)
   ;;
 
 failed_run_cleanup)
-  # A run that fails, or is ended by a signal, after making its outputs
-  # removes them; what it did not make stays.
+  # A run that fails, or is ended by a signal, removes the files it made
+  # (the new include file and manual beside their names); what stood at
+  # the names stays as it was.
   install_copy "$WORK/bin" none
+  printf 'old h' >inc.h
   run "$WORK/bin/quillo" cardwren.hlp inc.h man.doc E T
   expect_status 255
-  expect_absent inc.h man.doc
+  expect_file_bytes inc.h 'old h'
+  expect_absent man.doc
   # An include file that is a link: written through, never removed; its
   # target stays as well.
   printf 'old' >real.h
@@ -140,21 +143,26 @@ failed_run_cleanup)
   run "$WORK/bin/quillo" cardwren.hlp link.h man.doc E T
   expect_status 255
   [ -L link.h ] && [ -f real.h ] || fail "the link or its target was removed"
+  expect_file_bytes real.h 'old'
   # Killed while it reads a help file that is still being written: the
-  # outputs it made are gone.
+  # files it made are gone, the old outputs stay.
   mkfifo slow.hlp
+  printf 'old doc' >man.doc
   "$PROGRAM" slow.hlp inc.h man.doc E T </dev/null >out 2>err &
   pid=$!
   exec 3>slow.hlp
   printf '*B1,Main Menu\r\ntext\r\n' >&3
-  for _ in $(seq 100); do [ -e man.doc ] && break; sleep 0.05; done
-  [ -e inc.h ] && [ -e man.doc ] || fail "the run made no outputs"
+  for _ in $(seq 100); do [ -n "$(ls -A | grep '^\.man\.doc\.')" ] && break; sleep 0.05; done
+  [ -n "$(ls -A | grep '^\.inc\.h\.')" ] && [ -n "$(ls -A | grep '^\.man\.doc\.')" ] ||
+    fail "the run made no outputs beside their names: $(ls -A)"
   kill -TERM $pid
   wait $pid
   status=$?
   exec 3>&-
   [ "$status" -eq $((128 + 15)) ] || fail "status $status after SIGTERM, not 143"
-  expect_absent inc.h man.doc
+  expect_file_bytes inc.h 'old h'
+  expect_file_bytes man.doc 'old doc'
+  [ -z "$(ls -A | grep '^\.')" ] || fail "left behind: $(ls -A | grep '^\.')"
   ;;
 
 wide_numbers)

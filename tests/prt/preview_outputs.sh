@@ -60,15 +60,15 @@ done
 [ -z "$(ls -A sub)" ] || fail "the directory sub got $(ls -A sub)"
 [ -p fifo ] || fail "the fifo was replaced"
 
-# An existing PDF is replaced, and the new file gets the mode a plain
-# create gives under the umask, whatever the old one had.
+# An existing PDF is replaced, and the new file keeps the old one's mode,
+# whatever the umask.
 printf '%%PDF-1.4 old\n' >old.pdf
 chmod 600 old.pdf
 (umask 027 && "$preview" x.doc old.pdf) >out.txt 2>&1 || fail "replacing a PDF: $(cat out.txt)"
 pages=$(pdfinfo old.pdf 2>/dev/null | sed -n 's/^Pages: *//p')
 [ "$pages" = 1 ] || fail "the replaced PDF has '$pages' pages"
 mode=$(stat -c %a old.pdf)
-[ "$mode" = 640 ] || fail "the new PDF has mode $mode under umask 027, not 640"
+[ "$mode" = 600 ] || fail "the new PDF has mode $mode under umask 027, not the old 600"
 untouched "replacing a PDF"
 
 # A dangling link: the PDF is made where it leads, and the link stays.

@@ -25,7 +25,7 @@ $(cat expected.txt)
 got
 $(cat stderr.txt)"
 [ -e OUT.PRT ] && fail "OUT.PRT was left behind"
-ls -A | grep -q quillo- && fail "a temporary file was left behind: $(ls -A)"
+ls -A | grep -q "^\.[^.]" && fail "a temporary file was left behind: $(ls -A)"
 
 # A failure leaves an existing output as it was.
 printf 'previous' >OUT.PRT
@@ -65,7 +65,7 @@ for out in my.def ./my.def "../$(basename "$work")/my.def" link.def; do
     fail "compile my.def $out: message $(cat stderr.txt)"
   [ "$(cksum <my.def)" = "$before" ] || fail "compile my.def $out changed the source"
 done
-ls -A | grep -q quillo- && fail "a temporary file was left behind: $(ls -A)"
+ls -A | grep -q "^\.[^.]" && fail "a temporary file was left behind: $(ls -A)"
 
 # An output behind a symbolic link is written where the link leads; the
 # link stays a link.
@@ -74,15 +74,19 @@ ln -s real/E.PRT link.PRT
 "$prt" compile "$fixtures/all_tokens.def" link.PRT 2>stderr.txt || fail "through a link: $(cat stderr.txt)"
 [ -L link.PRT ] || fail "the link link.PRT was replaced by a file"
 [ "$(stat -c %s real/E.PRT)" = 1012 ] || fail "no definition where link.PRT leads"
-ls -A real | grep -q quillo- && fail "a temporary file was left behind in real: $(ls -A real)"
+ls -A real | grep -q "^\." && fail "a temporary file was left behind in real: $(ls -A real)"
 
 # A new output gets the mode a plain create gives, though it was written
-# through a temporary file; an existing one is replaced the same way.
+# through a temporary file; a replaced one keeps its own.
 for mask in 022 002 077; do
+  rm -f MODE.PRT
   (umask $mask && "$prt" compile "$fixtures/all_tokens.def" MODE.PRT) || fail "compile with umask $mask"
   want=$(printf '%o' $((0666 & ~0$mask)))
   [ "$(stat -c %a MODE.PRT)" = "$want" ] || fail "umask $mask: mode $(stat -c %a MODE.PRT), not $want"
 done
+chmod 640 MODE.PRT
+(umask 000 && "$prt" compile "$fixtures/all_tokens.def" MODE.PRT) || fail "compile over MODE.PRT"
+[ "$(stat -c %a MODE.PRT)" = 640 ] || fail "a replaced definition has mode $(stat -c %a MODE.PRT), not 640"
 
 # Wrong command lines: the usage text on stderr, status 2.
 for args in "" "compile" "compile bad.def" "dump" "check a b" "convert a b"; do

@@ -89,32 +89,6 @@ TEST_F(WindowsFilesTest, DevicesAreWhatTheRuntimeCallsTerminals) {
   EXPECT_FALSE(Exists(LiteralPath("NUL")));
 }
 
-TEST_F(WindowsFilesTest, OnlyRegularFilesAreDeleted) {
-  // Files that Windows would take for devices under their plain names stay,
-  // and so does a directory; files whose names only resemble a device's go.
-  const struct {
-    const char* name;
-    bool deleted;
-  } cases[] = {
-      {"manual.doc", true}, {"PRNX.TXT", true}, {"NULL", true},     {"com10", true},
-      {"lpt.doc", true},    {"con_1.h", true},  {"nul.txt", false}, {"PRN", false},
-      {"LPT1.DOC", false},  {"com3", false},    {"Aux.h", false},   {"con .txt", false},
-      {"lpt0.doc", false},  // reserved, though not every Windows maps it
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    MakeEmptyFile(LiteralPath(c.name));
-    DeleteRegularFile(Path(c.name));
-    EXPECT_EQ(Exists(LiteralPath(c.name)), !c.deleted);
-    DeleteFileA(LiteralPath(c.name).c_str());
-  }
-  ASSERT_TRUE(CreateDirectoryA(Path("sub.doc").c_str(), nullptr));
-  DeleteRegularFile(Path("sub.doc"));
-  EXPECT_TRUE(Exists(Path("sub.doc")));
-  DeleteRegularFile(Path("missing.doc"));  // nothing to do, no failure
-  DeleteRegularFile("NUL");
-}
-
 TEST_F(WindowsFilesTest, SameFileUnderEverySpelling) {
   MakeEmptyFile(Path("help.asc"));
   MakeEmptyFile(Path("other.asc"));
@@ -181,7 +155,7 @@ TEST_F(WindowsFilesTest, CreateTellsWhetherItMadeTheFile) {
   file = TemporaryCreateBeside(Path("out.PRT"), &temporary);
   ASSERT_NE(file, nullptr);
   std::fclose(file);
-  EXPECT_EQ(temporary.rfind(Path(".quillo-"), 0), 0u) << temporary;
+  EXPECT_EQ(temporary.rfind(Path(".out.PRT."), 0), 0u) << temporary;
   EXPECT_TRUE(IsRegularFile(temporary));
   DeleteFileA(temporary.c_str());
 }
