@@ -234,6 +234,7 @@ void RunBegin(const std::string& helpName) {
   if (!runContext.helpFile.Open(runContext.helpName)) {
     FatalExit("\nInput help file not found\n");
   }
+  runContext.helpFile.WatchWhileWaiting(ConsoleKeyDescriptor(), KeysWhileWaiting);
 }
 
 void CheckOutputs(const std::vector<const std::string*>& outputs,

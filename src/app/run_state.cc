@@ -34,6 +34,15 @@ unsigned linesToLook = 0;
 
 }  // namespace
 
+bool KeysWhileWaiting() {
+  bool took = false;
+  while (KeyWaiting()) {
+    took = true;
+    if (KeyRead() == KEY_ESC) AbortRun();
+  }
+  return took;
+}
+
 void PollAbortSoon() {
   linesToLook = 0;
 }

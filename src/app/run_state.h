@@ -34,6 +34,13 @@ extern RunContext runContext;
 // line while keys are waiting, after PollAbortSoon, and otherwise every few
 // thousand lines (see run_state.cc).
 void PollAbort();
+// While the help file's reader waits for its next bytes (a pipe or a FIFO
+// whose writer is silent), the keys are taken as they come: an Esc ends the
+// run at once as between two lines (AbortRun), other keys are dropped.
+// Returns whether a key was waiting (the reader's watch,
+// DosTextReader::WatchWhileWaiting).
+bool KeysWhileWaiting();
+
 // The next PollAbort looks at the terminal whatever came before: a scan
 // calls it before its first line, and after the help file's reader went to
 // its file for a line.

@@ -25,6 +25,12 @@ bool KeyWaiting();
 // sequence only when "[" or "O" follows it within 50 ms.
 uint16_t KeyRead();
 
+// The descriptor keys are read from while the keyboard services run (a
+// reader that waits for its file may watch it too); -1 when none are read,
+// and on Windows, where a pipe and the console cannot be waited on
+// together.
+int ConsoleKeyDescriptor();
+
 // Puts the terminal back as ConsoleStart found it and ends the keyboard
 // services: no key is waiting afterwards. Safe to call any number of times.
 void ConsoleRestore();

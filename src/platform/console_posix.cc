@@ -272,6 +272,10 @@ uint16_t KeyRead() {
   return KEY_ESC;
 }
 
+int ConsoleKeyDescriptor() {
+  return consoleActive ? STDIN_FILENO : -1;
+}
+
 // Runs from the exit path and from signal handlers: only async-signal-safe
 // calls (sigprocmask, tcsetattr). The console ends first, so that a stop
 // or continue after it leaves the terminal as it was found.

@@ -49,3 +49,7 @@ uint16_t KeyRead() {
 void ConsoleRestore() {
   consoleActive = false;
 }
+
+int ConsoleKeyDescriptor() {
+  return -1;
+}

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -49,10 +50,10 @@ long ReadSome(int fd, char* buffer, size_t size) {
 void CloseFile(int fd) {
   _close(fd);
 }
-uint64_t RegularFileSize(int fd) {
+uint64_t RegularFileSize(int fd, bool* regular) {
   struct _stat64 status;
-  if (_fstat64(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return 0;
-  return static_cast<uint64_t>(status.st_size);
+  *regular = _fstat64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
+  return *regular ? static_cast<uint64_t>(status.st_size) : 0;
 }
 #else
 int OpenForReading(const char* name) {
@@ -68,10 +69,10 @@ long ReadSome(int fd, char* buffer, size_t size) {
 void CloseFile(int fd) {
   close(fd);
 }
-uint64_t RegularFileSize(int fd) {
+uint64_t RegularFileSize(int fd, bool* regular) {
   struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) return 0;
-  return static_cast<uint64_t>(status.st_size);
+  *regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  return *regular && status.st_size > 0 ? static_cast<uint64_t>(status.st_size) : 0;
 }
 #endif
 
@@ -98,7 +99,7 @@ bool DosTextReader::Open(const std::string& name) {
   blockAt_ = 0;
   ended_ = failed_ = cutShort_ = shrank_ = false;
   readError_ = 0;
-  sizeAtOpen_ = RegularFileSize(fd_);
+  sizeAtOpen_ = RegularFileSize(fd_, &regular_);
   return true;
 }
 
@@ -111,10 +112,26 @@ void DosTextReader::Close() {
   pos_ = end_ = 0;
 }
 
+void DosTextReader::WaitWatching() {
+#ifndef _WIN32
+  if (watchFd_ < 0 || regular_) return;
+  for (;;) {
+    struct pollfd fds[2] = {{fd_, POLLIN, 0}, {watchFd_, POLLIN, 0}};
+    const int ready = poll(fds, 2, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    // The file's bytes (or its end, or an error) are there, or the wait
+    // itself failed: the read finds out.
+    if (ready <= 0 || fds[0].revents != 0) return;
+    if ((fds[1].revents & POLLIN) == 0 || !onWatchReady_()) return;
+  }
+#endif
+}
+
 bool DosTextReader::Fill() {
   ++fills_;
   if (ended_ || fd_ < 0) return false;
   blockAt_ += end_;
+  WaitWatching();
   long n;
   do {
     n = ReadSome(fd_, block_, BLOCK_SIZE);

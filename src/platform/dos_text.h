@@ -69,6 +69,16 @@ class DosTextReader {
     return stop + 1;
   }
 
+  // While the reader waits for more bytes of a file that is not a regular
+  // file (a pipe, a FIFO, a terminal), it also watches descriptor fd and
+  // calls onReady each time fd has input: onReady takes it, and returns
+  // false when it took none (then the reader only waits for its file until
+  // the bytes come). fd -1: no watch. Not on Windows.
+  void WatchWhileWaiting(int fd, bool (*onReady)()) {
+    watchFd_ = fd;
+    onWatchReady_ = onReady;
+  }
+
   // True when a read failed for a reason other than the end of the file;
   // ReadError is then its errno, or 0 when the file was cut short while it
   // was read (Shrank).
@@ -104,6 +114,9 @@ class DosTextReader {
   // Refills the block buffer with what one read returns, however little;
   // false at the end of the file or on an error.
   bool Fill();
+  // Waits until the file has bytes to read, its end or an error, taking
+  // what the watched descriptor has meanwhile (WatchWhileWaiting).
+  void WaitWatching();
   // The next byte after CR LF translation, or -1 at the end of the input.
   int Next();
 
@@ -119,6 +132,9 @@ class DosTextReader {
   bool cutShort_ = false;
   bool shrank_ = false;
   uint64_t sizeAtOpen_ = 0;  // a regular file's size when it was opened; 0 for others
+  bool regular_ = false;
+  int watchFd_ = -1;
+  bool (*onWatchReady_)() = nullptr;
   uint64_t fills_ = 0;
   bool holdsNul_ = false;
   bool holdsControl_ = false;

@@ -128,6 +128,54 @@ void EscAfterManyPages(const std::string& quillo, const std::string& dir) {
   }
 }
 
+// While quillo waits for the next line of a help file whose writer is
+// silent, it also watches the keyboard: an Esc then ends the run at once,
+// with the outputs of an Esc between two lines, though no more of the help
+// file ever comes (the writer keeps it open until the run has ended).
+void EscWhileTheHelpFileIsSilent(const std::string& quillo, const std::string& dir) {
+  PtySession run(quillo);
+  const std::string fifo = StartOnFifo(run, dir);
+  const int help = OpenFifoWriter(fifo);
+  WriteAll(help, "*B1,One\ntext of one\n*E\n*B2,Two\ntext of two\n");
+  WaitTaken(run.pid(), help);
+  run.Type("x\x1b");
+  const int status = run.Wait();
+  if (help >= 0) close(help);
+  ExpectExit(status, 0, run.screen());
+  run.ExpectRestored("after Esc");
+  const std::string ids = ReadFile(dir + "/ids.h");
+  if (ids != "#define H_One    1\r\n#define H_Two    2\r\n") Fail("include file holds: " + ids);
+  if (ReadFile(dir + "/man.doc").find("INDEX") != std::string::npos) Fail("an index page");
+}
+
+// An Esc while an output cannot be written (the include file on a full
+// device): the abort checks what it wrote, says so and fails (status 1),
+// and leaves no file of its own.
+void EscWithAWriteError(const std::string& quillo, const std::string& dir) {
+  PtySession run(quillo);
+  StartOptions full;
+  full.include = "/dev/full";
+  const std::string fifo = StartOnFifo(run, dir, full);
+  const int help = OpenFifoWriter(fifo);
+  WriteAll(help, "*B1,One\ntext of one\n*E\n");
+  WaitTaken(run.pid(), help);
+  run.Type("\x1b");
+  const int status = run.Wait();
+  if (help >= 0) close(help);
+  ExpectExit(status, 1, run.screen());
+  run.ExpectRestored("after Esc");
+  if (run.screen().find("Error writing /dev/full: No space left on device") == std::string::npos) {
+    Fail("no write error shown: " + run.screen());
+  }
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) Fail("cannot list " + dir);
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && name != "help.fifo") Fail(name + " was left behind");
+  }
+  closedir(listing);
+}
+
 // The web page is written only once the whole help file has been read:
 // an Esc in the middle leaves no page, and no file of its own beside it.
 void EscBeforeThePage(const std::string& quillo, const std::string& dir) {
@@ -234,6 +282,8 @@ int main(int argc, char** argv) {
                      {{"esc", EscTypedAhead},
                       {"esc_slow_help", EscWhileTheHelpFileComesSlowly},
                       {"esc_html", EscBeforeThePage},
+                      {"esc_silent_help", EscWhileTheHelpFileIsSilent},
+                      {"esc_write_error", EscWithAWriteError},
                       {"esc_many_pages", EscAfterManyPages},
                       {"split_arrow", ArrowKeyComingApart},
                       {"normal", NormalEnd},

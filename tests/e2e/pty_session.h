@@ -61,6 +61,7 @@ inline bool SameSettings(const termios& a, const termios& b) {
 }
 
 struct StartOptions {
+  const char* include = "ids.h";
   const char* manual = "man.doc";
   // quillo --html MANUAL HELP TITLE: the web page instead of the manual.
   bool html = false;
@@ -131,6 +132,7 @@ class PtySession {
     setrlimit(RLIMIT_CORE, &noCore);  // the quit key must not leave a core file
     setenv("SOURCE_DATE_EPOCH", "699804429", 1);
     html_ = options.html;
+    include_ = options.include;
     if (options.jobControl) {
       close(commands[1]);
       close(replies[0]);
@@ -245,7 +247,7 @@ class PtySession {
  private:
   [[noreturn]] void Exec(const char* help, const char* manual) {
     if (html_) execl(quillo_.c_str(), "quillo", "--html", manual, help, "TITLE", nullptr);
-    execl(quillo_.c_str(), "quillo", help, "ids.h", manual, "I", "TITLE", nullptr);
+    execl(quillo_.c_str(), "quillo", help, include_, manual, "I", "TITLE", nullptr);
     _exit(122);
   }
 
@@ -314,6 +316,7 @@ class PtySession {
 
   std::string quillo_;
   bool html_ = false;  // the child runs quillo --html
+  const char* include_ = "ids.h";
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
@@ -355,9 +358,11 @@ inline void WriteAll(int fd, const std::string& text) {
   }
 }
 
-// True when process pid is in a read of the file fifo names (a FIFO). Where
-// the system does not show a process's system call, a process asleep is
-// taken to be in that read (quillo sleeps nowhere else during its scan).
+// True when process pid is in a read of the file fifo names (a FIFO), or
+// in the wait for it and the keyboard together (a poll: quillo polls
+// nothing else during its scan). Where the system does not show a
+// process's system call, a process asleep is taken to be in that read
+// (quillo sleeps nowhere else during its scan).
 inline bool ReadingFrom(pid_t pid, const struct stat& fifo) {
   const std::string proc = "/proc/" + std::to_string(pid);
   std::ifstream call(proc + "/syscall");
@@ -365,7 +370,12 @@ inline bool ReadingFrom(pid_t pid, const struct stat& fifo) {
     // "NUMBER FIRST-ARGUMENT ...", or "running"
     long number = -1;
     std::string fd;
-    if (!(call >> number >> fd) || number != SYS_read) return false;
+    if (!(call >> number >> fd)) return false;
+#ifdef SYS_poll
+    if (number == SYS_poll) return true;
+#endif
+    if (number == SYS_ppoll) return true;
+    if (number != SYS_read) return false;
     struct stat file;
     const std::string link = proc + "/fd/" + std::to_string(std::stol(fd, nullptr, 16));
     return stat(link.c_str(), &file) == 0 && file.st_dev == fifo.st_dev &&
