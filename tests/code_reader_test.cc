@@ -8,7 +8,7 @@
 namespace {
 
 // The codes a reader gives, one word each: a character as itself, an
-// entry switched as +n or -n, CR, LF, FF and NUL (a stray one).
+// entry switched as +n or -n, CR, LF, FF, HT and NUL (a stray one).
 std::string Trace(CodeReader reader) {
   std::string trace;
   for (;;) {
@@ -27,6 +27,9 @@ std::string Trace(CodeReader reader) {
         break;
       case CodeKind::FORM_FEED:
         trace += "FF";
+        break;
+      case CodeKind::TAB:
+        trace += "HT";
         break;
       case CodeKind::SWITCH:
         trace += (code.on ? "+" : "-") + std::to_string(code.entry);
@@ -112,9 +115,10 @@ TEST(CodeReaderTest, BareCodesSwitchAsPrinterControlDoes) {
       {"\x02\x02\x02", "+5 -5 +5"},  // on, off, on again
       {"\x12\x12", "+1 +1"},         // initialise never stays on
       {"\x1c\x1c\x03\x03\x06", "+12 -12 +13 -13 +14"},
-      {"\x1b\x09"
+      {"\x1b\x07"
        "A\x1f",
        "A"},  // codes without an entry are skipped
+      {"Tab:\tafter", "T a b : HT a f t e r"},
       {"\x15\x17\x14\x10\x18\x19\x0e\x0b", "+4 +6 +2 +11 +7 +8 +3 +10"},
       {"\xcd\xc4\x80\xff", "\xcd \xc4 \x80 \xff"},  // characters of the code page
   };
@@ -182,6 +186,12 @@ TEST(CodeReaderTest, SequencesBecomeTheirEntries) {
        "\x0f"
        "a\x1b",
        "a", 2},  // a lone control byte; ESC at the end
+      // A TAB moves on the paper, except as a command's parameter.
+      {&escp,
+       "a\tb\x1b"
+       "A\t",
+       "a HT b", 1},
+      {&pcl, "\x1b(s10Ha\tb", "+12 a HT b", 0},
       {&pcl,
        "\x1b&a-.5R"
        "2\x1b=",

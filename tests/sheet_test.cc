@@ -66,6 +66,22 @@ TEST(SheetTest, CellsFollowPitchAndLineSpacing) {
        "A\x12"
        "B",
        36 + 12, 36, 7.2, 12},  // initialise: 10 and 6 again
+      // A TAB goes to the next multiple of 8 columns of the pitch from the
+      // row's start, from a tab stop to the next one.
+      {"Tab:\tA", 36 + 57.6, 36, 7.2, 12},
+      {"     Tab:\tA", 36 + 115.2, 36, 7.2, 12},
+      {"12345678\tA", 36 + 115.2, 36, 7.2, 12},
+      {"\t\tA", 36 + 115.2, 36, 7.2, 12},
+      {"abcdefghij\rab\tA", 36 + 57.6, 36, 7.2, 12},
+      {"\x03"
+       "Tab:\tA",
+       36 + 48, 36, 6, 12},
+      {"\x03"
+       "abcde\x03\tA",
+       36 + 57.6, 36, 7.2, 12},  // 5 columns of 12 cpi are 4.2 of 10
+      {"\x17"
+       "AB\x17\tA",
+       36 + 57.6, 36, 7.2, 12},  // a double-width character takes two columns
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.manual);

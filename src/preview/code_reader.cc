@@ -5,6 +5,7 @@
 namespace {
 
 constexpr uint8_t NUL = 0x00;
+constexpr uint8_t HT = 0x09;
 constexpr uint8_t LF = 0x0A;
 constexpr uint8_t FF = 0x0C;
 constexpr uint8_t CR = 0x0D;
@@ -34,8 +35,8 @@ Code Simple(CodeKind kind, uint8_t byte = 0) {
   return Code{kind, byte, 0, false};
 }
 
-// The control bytes that stand for themselves in every manual: NUL, CR, LF
-// and FF; false for any other byte.
+// The control bytes that stand for themselves in every manual: NUL, HT,
+// CR, LF and FF; false for any other byte.
 bool PlainControl(uint8_t byte, CodeKind* kind) {
   switch (byte) {
     case NUL:
@@ -43,6 +44,9 @@ bool PlainControl(uint8_t byte, CodeKind* kind) {
       return true;
     case CR:
       *kind = CodeKind::CARRIAGE_RETURN;
+      return true;
+    case HT:
+      *kind = CodeKind::TAB;
       return true;
     case LF:
       *kind = CodeKind::LINE_FEED;

@@ -35,6 +35,7 @@ enum class CodeKind : uint8_t {
   CARRIAGE_RETURN,  // CR
   LINE_FEED,        // LF
   FORM_FEED,        // FF: the end of a page
+  TAB,              // HT: to the next tab stop
   SWITCH,           // entry (1 to 14) switched on or off
   STRAY_NUL,        // a NUL byte outside any printer sequence: not a manual
   END,              // the end of the manual
@@ -63,7 +64,8 @@ class CodeReader {
   // A manual with the bare control codes: each code that has an entry
   // switches it on and, the next time, off, as printer control does; entry
   // 1 (initialise) is switched on every time. Codes without an entry are
-  // skipped; a NUL is handed back as STRAY_NUL.
+  // skipped, but for CR, LF, FF and HT, which stand for themselves; a NUL
+  // is handed back as STRAY_NUL.
   CodeReader(const uint8_t* data, size_t size);
 
   // A manual with the sequences of definition, which the reader keeps a
@@ -74,7 +76,7 @@ class CodeReader {
   // off, an off-sequence for one that is on), then the longest, then an
   // off-sequence before an on-sequence, then the lower entry. A printer
   // command in no entry is skipped and counted; so is any other control
-  // byte but NUL (handed back as STRAY_NUL), CR, LF and FF.
+  // byte but NUL (handed back as STRAY_NUL), CR, LF, FF and HT.
   CodeReader(const uint8_t* data, size_t size, const PrinterDefinition* definition);
 
   Code Next();

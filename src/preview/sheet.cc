@@ -1,8 +1,14 @@
 #include "preview/sheet.h"
 
+#include <cmath>
+
 #include "platform/cp437.h"
 
 namespace {
+
+// A printer's tab stops: every 8 columns of the pitch, from the paper's
+// first column.
+constexpr int TAB_COLUMNS = 8;
 
 // The style bit that an entry switches; 0 for the settings.
 uint16_t EntryStyle(int entry) {
@@ -48,6 +54,9 @@ class Printer {
         break;
       case CodeKind::FORM_FEED:
         return EndSheet();
+      case CodeKind::TAB:
+        Tab();
+        break;
       case CodeKind::SWITCH:
         Switch(code.entry, code.on);
         break;
@@ -83,6 +92,13 @@ class Printer {
       return;
     }
     sheet_.cells.push_back(cell);
+  }
+
+  // To the next tab stop, even from one: the columns are those of the
+  // pitch, whether double width is on or not.
+  void Tab() {
+    const double stop = TAB_COLUMNS * 72.0 / cpi_;
+    column_ = (std::floor((column_ + EDGE_TOLERANCE) / stop) + 1) * stop;
   }
 
   void Switch(int entry, bool on) {

@@ -66,7 +66,8 @@ using SheetSink = std::function<bool(const Sheet&)>;
 // after the last form feed make a last sheet. The printer starts at 10
 // characters and 6 lines per inch with every function off. A line feed
 // goes to the start of the next row, a carriage return to the start of the
-// row; the pitch and line-spacing entries change the size of the cells
+// row, a TAB to the next multiple of 8 columns of the pitch, counted from
+// the start of the row; the pitch and line-spacing entries change the size of the cells
 // that follow; initialise switches every function off and goes back to 10
 // characters and 6 lines per inch. A stray NUL byte stops the reading.
 SheetSummary SheetsCompose(CodeReader* reader, const Paper& paper, const SheetSink& sink);

@@ -4,8 +4,9 @@
   preview_check.py text MANUAL PDF
       The text of each PDF page (pdftotext in fixed-pitch layout at the
       10-cpi pitch, trailing blanks dropped) is the manual's page with its
-      control codes taken out and code page 437 read as Unicode, behind the
-      half-inch margin (5 columns). pdftotext sees no empty rows before
+      control codes taken out, each TAB expanded to the next multiple of 8
+      columns and code page 437 read as Unicode, behind the half-inch
+      margin (5 columns). pdftotext sees no empty rows before
       the first text or after the last, and shows a gap of many empty rows
       as a few: on both sides those are left out, and a run of empty rows
       counts as one.
@@ -13,7 +14,8 @@
   preview_check.py functions MANUAL PDF
       The printer functions show where the manual switches them: on the rows
       that begin with the labels below, the second "Whole" is drawn with a
-      function and the first one plain.
+      function and the first one plain; on the row "Tab:<TAB>after tab" the
+      word after the TAB starts at the tab stop, paper column 16.
 
 The expected values come from the manual's bytes and the page geometry
 (10 characters and 6 lines per inch, a half-inch margin), never from the
@@ -32,13 +34,14 @@ INK = 128  # a pixel darker than this has ink
 
 
 def pages_of(manual):
-    """The manual's pages, each a list of text rows without the codes."""
+    """The manual's pages, each a list of text rows without the codes, a
+    TAB expanded to the columns of the tab stop."""
     data = open(manual, 'rb').read()
-    text = bytes(b for b in data if b >= 0x20 or b in (0x0A, 0x0C))
+    text = bytes(b for b in data if b >= 0x20 or b in (0x09, 0x0A, 0x0C))
     pages = text.split(b'\x0c')
     if pages and pages[-1] == b'':
         pages.pop()
-    return [page.decode('cp437').split('\n') for page in pages]
+    return [[row.expandtabs(8) for row in page.decode('cp437').split('\n')] for page in pages]
 
 
 def trimmed(rows):
@@ -141,16 +144,21 @@ def check_functions(manual, pdf):
         print('FAIL: ' + message)
 
     found = {}
+    tab = None
     for number, page in enumerate(pages_of(manual), start=1):
         for row, text in enumerate(page):
             label = text.strip().split(' ')[0] if text.strip() else ''
             if label.endswith(':') and text.count('Whole') >= 2:
                 first = text.index('Whole')
                 found[label] = (number, row, first, text.index('Whole', first + 1))
+            if label.startswith('Tab:') and 'after' in text:
+                tab = (number, row, text.index('Tab:') + 4, text.index('after'))
     for label in ('Plain:', 'Bold:', 'Under:', 'Wide:', 'Raised:', 'Lowered:', 'Cross:',
                   'Slant:', 'Letter:'):
         if label not in found:
             fail(f'the manual has no row "{label} ... Whole ... Whole"')
+    if tab is None or tab[3] != 16:
+        fail('the manual has no row "Tab:<TAB>after tab" with "after" at column 16')
     if failures:
         return failures
 
@@ -204,6 +212,18 @@ def check_functions(manual, pdf):
         fail('no line through the struck-out word')
     if picture.full_rows((plain[0], top + 2, plain[2], bottom - 1)):
         fail('a line through the plain word')
+
+    # The TAB leaves the columns up to its stop blank, and the next word
+    # starts in the stop's cell.
+    number, row, after_tab, stop = tab
+    picture = pictures.get(number) or Picture(pdf, number)
+    pictures[number] = picture
+    x0, y0, _, y1 = word_box(row, after_tab, 1)
+    columns = picture.ink_columns((x0, y0, picture.width, y1))
+    stop_x = MARGIN + stop * CELL_WIDTH
+    if not columns or not stop_x <= min(columns) < stop_x + CELL_WIDTH:
+        start = (min(columns) - MARGIN) / CELL_WIDTH if columns else None
+        fail(f'the word after the TAB starts at column {start}, not in column {stop}')
 
     for label, what in (('Slant:', 'italic'), ('Letter:', 'letter-quality')):
         picture, plain, other = boxes(label)

@@ -38,7 +38,7 @@ preview() {
 
 # Each function on a row of its own, between blank rows, its word after
 # the same word plain; the double-width word ends its row, so that the
-# text of the row is the same as without it. Then rules and box
+# text of the row is the same as without it; a TAB. Then rules and box
 # characters of code page 437 and accented letters.
 {
   printf '*B1,Functions\r\n\r\n'
@@ -46,7 +46,7 @@ preview() {
     'Under:   Whole \025Whole word\025 end' 'Wide:    Whole \027Whole\027' \
     'Raised:  Whole \024Whole\024 end' 'Lowered: Whole \020Whole\020 end' \
     'Cross:   Whole \030Whole\030 end' 'Slant:   Whole \031Whole\031 end' \
-    'Letter:  Whole \016Whole\016 end'; do
+    'Letter:  Whole \016Whole\016 end' 'Tab:\tafter tab'; do
     printf "$row\\r\\n\\r\\n"
   done
   printf 'Box: \311\315\315\273 \332\304\304\277 caf\202 \341 \253\r\n'
