@@ -48,9 +48,17 @@ TEST(SheetTest, CellsFollowPitchAndLineSpacing) {
       {"\x06\x06\x1c"
        "AB",
        43.2, 36, 7.2, 12},
+      // 8 lines per inch: the rows closer, the characters as high, from
+      // the line feed after the code on.
       {"\x0b"
        "A\r\nB\r\nC",
-       36, 54, 7.2, 9},  // 8 lines per inch
+       36, 54, 7.2, 12},
+      {"A\x0b"
+       "B",
+       43.2, 36, 7.2, 12},
+      {"A\x0b"
+       "B\r\nC",
+       36, 45, 7.2, 12},
       {"\x0b"
        "A\r\n\x01"
        "B\r\nC",
@@ -172,20 +180,23 @@ TEST(SheetTest, FormFeedsEndSheets) {
 TEST(SheetTest, WhatPassesTheSheetsEdgesIsCutAndCounted) {
   struct Case {
     const Paper* paper;
+    const char* opening;
     int rows, columns;
     size_t cells;
     long cutRows, cutCharacters;
   };
-  // Letter: 63 rows of 1/6 inch and 80 columns of 1/10 inch below and
-  // beside the half-inch margin; A4: 67 rows and 77 columns.
+  // Letter: 63 rows of 1/6 inch (84 of 1/8 inch) and 80 columns of 1/10
+  // inch below and beside the half-inch margin; A4: 67 rows and 77
+  // columns.
   const Case cases[] = {
-      {&PAPER_LETTER, 63, 80, 63 * 80, 0, 0},
-      {&PAPER_LETTER, 65, 81, 63 * 80, 2, 63},
-      {&PAPER_A4, 70, 80, 67 * 77, 3, 67 * 3},
+      {&PAPER_LETTER, "", 63, 80, 63 * 80, 0, 0},
+      {&PAPER_LETTER, "", 65, 81, 63 * 80, 2, 63},
+      {&PAPER_LETTER, "\x0b", 85, 10, 84 * 10, 1, 0},
+      {&PAPER_A4, "", 70, 80, 67 * 77, 3, 67 * 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rows << " rows of " << c.columns);
-    std::string manual;
+    std::string manual = c.opening;
     for (int row = 0; row < c.rows; ++row) manual += std::string(c.columns, 'x') + "\r\n";
     const Composed composed = Compose(manual, *c.paper);
     ASSERT_EQ(composed.sheets.size(), 1u);

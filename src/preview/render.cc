@@ -11,8 +11,8 @@
 
 #include "platform/cp437.h"
 
-// Where a glyph sits in its cell, as fractions of the row's height: the
-// character's em is the row's height, and its width is stretched or
+// Where a glyph sits in its cell, as fractions of the cell's height: the
+// character's em is the cell's height, and its width is stretched or
 // narrowed so that its advance fills the cell, as a printer's pitch and
 // double width do.
 namespace {

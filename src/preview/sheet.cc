@@ -74,13 +74,13 @@ class Printer {
   void Print(uint8_t byte) {
     printedSinceFeed_ = true;
     const double width = (style_ & STYLE_DOUBLE_WIDTH ? 144.0 : 72.0) / cpi_;
-    const double height = 72.0 / lpi_;
-    const Cell cell{
-        SHEET_MARGIN + column_, SHEET_MARGIN + row_, width, height, Cp437ToUnicode(byte), style_};
+    const Cell cell{SHEET_MARGIN + column_, SHEET_MARGIN + row_,  width,
+                    CHARACTER_HEIGHT,       Cp437ToUnicode(byte), style_};
     column_ += width;
-    // The tolerance keeps a cell that ends on the edge, whatever the sum
-    // of the widths before it rounded to.
-    if (cell.y + cell.height > paper_.height + EDGE_TOLERANCE) {
+    // A row fits when its line spacing does. The tolerance keeps a cell
+    // that ends on the edge, whatever the sum of the widths before it
+    // rounded to.
+    if (cell.y + 72.0 / lpi_ > paper_.height + EDGE_TOLERANCE) {
       // One count per row, however many of its characters it held.
       if (!rowCut_ || cutRowY_ != cell.y) ++summary_->cutRows;
       rowCut_ = true;

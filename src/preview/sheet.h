@@ -9,8 +9,9 @@
 
 // The sheets a printer would print from a manual: each character in its
 // own cell, the cell as wide as the pitch gives (twice that in double
-// width) and as high as the line spacing gives, the page's printed area
-// placed half an inch from the sheet's top and left edges.
+// width) and as high as a row at 6 lines per inch, the rows as far apart
+// as the line spacing gives, the page's printed area placed half an inch
+// from the sheet's top and left edges.
 
 // What a character is printed with; any combination.
 enum : uint16_t {
@@ -34,12 +35,15 @@ constexpr Paper PAPER_A4 = {210.0 * 72 / 25.4, 297.0 * 72 / 25.4};  // 210 by 29
 constexpr double SHEET_MARGIN = 36.0;
 // Positions closer than this (in points) are the same position.
 constexpr double EDGE_TOLERANCE = 1e-6;
+// A character's height: a printer's glyphs keep their size whatever the
+// line spacing, so at 8 lines per inch they reach into the next row.
+constexpr double CHARACTER_HEIGHT = 12.0;
 
 struct Cell {
   double x;            // the cell's left edge, from the sheet's left edge
   double y;            // the top of the cell's row, from the sheet's top edge
   double width;        // the pitch's character width, twice it in double width
-  double height;       // the line spacing
+  double height;       // CHARACTER_HEIGHT
   uint32_t character;  // Unicode
   uint16_t style;
 };
@@ -65,9 +69,10 @@ using SheetSink = std::function<bool(const Sheet&)>;
 // to sink. A form feed ends a sheet, an empty one included; characters
 // after the last form feed make a last sheet. The printer starts at 10
 // characters and 6 lines per inch with every function off. A line feed
-// goes to the start of the next row, a carriage return to the start of the
-// row, a TAB to the next multiple of 8 columns of the pitch, counted from
-// the start of the row; the pitch and line-spacing entries change the size of the cells
-// that follow; initialise switches every function off and goes back to 10
-// characters and 6 lines per inch. A stray NUL byte stops the reading.
+// goes to the start of the next row, as far down as the line spacing at
+// that line feed gives, a carriage return to the start of the row, a TAB
+// to the next multiple of 8 columns of the pitch, counted from the start
+// of the row; the pitch entries change the width of the cells that follow;
+// initialise switches every function off and goes back to 10 characters
+// and 6 lines per inch. A stray NUL byte stops the reading.
 SheetSummary SheetsCompose(CodeReader* reader, const Paper& paper, const SheetSink& sink);

@@ -17,6 +17,16 @@
       function and the first one plain; on the row "Tab:<TAB>after tab" the
       word after the TAB starts at the tab stop, paper column 16.
 
+  preview_check.py spacing MANUAL PDF
+      Line spacing: the first page has the rows "Six:", "Eight:" and
+      "Next:", each with two "Whole" and a blank row after the first two;
+      the "Eight:" row switches to 8 lines per inch between its words. All
+      six words look the same (the glyphs keep their size), the "Eight:"
+      row 2 rows of 1/6 inch below the "Six:" row and the "Next:" row 2
+      rows of 1/8 inch below the "Eight:" row (the spacing changes from the
+      line feed after the code). MANUAL is the manual with bare codes; PDF
+      may be made from the same manual for a printer.
+
 The expected values come from the manual's bytes and the page geometry
 (10 characters and 6 lines per inch, a half-inch margin), never from the
 preview itself.
@@ -28,6 +38,7 @@ import sys
 DPI = 120
 CELL_WIDTH = DPI // 10  # pixels per column at 10 cpi
 ROW_HEIGHT = DPI // 6  # pixels per row at 6 lpi
+ROW_HEIGHT_8 = DPI // 8  # at 8 lpi
 MARGIN = DPI // 2
 MARGIN_COLUMNS = 5
 INK = 128  # a pixel darker than this has ink
@@ -232,11 +243,53 @@ def check_functions(manual, pdf):
     return failures
 
 
+def check_spacing(manual, pdf):
+    failures = 0
+    rows = {}
+    for row, text in enumerate(pages_of(manual)[0]):
+        label = text.strip().split(' ')[0] if text.strip() else ''
+        if text.count('Whole') >= 2:
+            first = text.index('Whole')
+            rows[label] = (row, first, text.index('Whole', first + 1))
+    for label in ('Six:', 'Eight:', 'Next:'):
+        if label not in rows:
+            print(f'FAIL: the manual has no row "{label} ... Whole ... Whole"')
+            return 1
+    eight = rows['Eight:'][0]
+
+    def top(row):
+        if row <= eight:
+            return MARGIN + row * ROW_HEIGHT
+        return MARGIN + eight * ROW_HEIGHT + (row - eight) * ROW_HEIGHT_8
+
+    picture = Picture(pdf, 1)
+    # From the row's top to a 6-lpi row below it: "Whole" has no descender,
+    # and the rows around are blank.
+    words = [(label, which, (MARGIN + column * CELL_WIDTH, top(row),
+                             MARGIN + (column + 5) * CELL_WIDTH, top(row) + ROW_HEIGHT))
+             for label, (row, first, second) in rows.items() if label in ('Six:', 'Eight:', 'Next:')
+             for which, column in (('first', first), ('second', second))]
+    reference = picture.region(words[0][2])
+    if not picture.ink_rows(words[0][2]):
+        print('FAIL: no ink where the "Six:" row\'s first word should be')
+        return 1
+    for label, which, box in words[1:]:
+        if picture.region(box) != reference:
+            x0, y0, x1, y1 = box
+            found = picture.ink_rows((x0, y0 - ROW_HEIGHT, x1, y1 + ROW_HEIGHT))
+            print(f'FAIL: the {which} word of the "{label}" row does not look like the first of '
+                  f'the "Six:" row where it should be: ink from pixel row {min(found, default=None)} '
+                  f'to {max(found, default=None)} around the expected {y0} to {y1 - 1}')
+            failures += 1
+    return failures
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ('text', 'functions'):
+    checks = {'text': check_text, 'functions': check_functions, 'spacing': check_spacing}
+    if len(sys.argv) != 4 or sys.argv[1] not in checks:
         print(__doc__)
         return 2
-    check = check_text if sys.argv[1] == 'text' else check_functions
+    check = checks[sys.argv[1]]
     return 1 if check(sys.argv[2], sys.argv[3]) else 0
 
 

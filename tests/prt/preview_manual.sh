@@ -54,6 +54,14 @@ preview() {
   printf '*E\r\n*B2,More\r\nThe \002bold\002 and \025underlined\025 words of a second topic.\r\n*E\r\n'
 } >functions.hlp
 
+# Line spacing: 8 lines per inch switched on in the middle of a row.
+{
+  printf '*B1,Spacing\r\n\r\n'
+  printf 'Six:     Whole Whole end\r\n\r\n'
+  printf 'Eight:   Whole \013Whole end\r\n\r\n'
+  printf 'Next:    Whole Whole end\r\n*E\r\n'
+} >spacing.hlp
+
 make_manual functions.hlp functions.doc E
 make_manual "$source/examples/cardwren.hlp" cardwren.doc E
 for name in functions cardwren; do
@@ -63,6 +71,9 @@ for name in functions cardwren; do
   $check text $name.doc $name.pdf || fail "$name: the text of the PDF"
 done
 $check functions functions.doc functions.pdf || fail "the functions in the PDF"
+make_manual spacing.hlp spacing.doc E
+preview spacing.doc spacing.pdf
+$check spacing spacing.doc spacing.pdf || fail "the line spacing in the PDF"
 
 # Every font is embedded; the draft faces and the letter-quality face are
 # there.
@@ -126,6 +137,9 @@ for letter in E I H; do
   # missing indeed.
   same_pictures printer.pdf functions.pdf >/dev/null &&
     fail "$letter: the functions without sequences show"
+  make_manual spacing.hlp spacing.PRN $letter
+  preview --printer $letter spacing.PRN spacing-$letter.pdf
+  $check spacing spacing.doc spacing-$letter.pdf || fail "$letter: the line spacing in the PDF"
 done
 
 [ "$failures" -eq 0 ]
