@@ -13,10 +13,11 @@ struct Composed {
 };
 
 // The sheets of a manual with bare codes.
-Composed Compose(const std::string& manual, const Paper& paper = PAPER_LETTER) {
+Composed Compose(const std::string& manual, const Paper& paper = PAPER_LETTER,
+                 PrinterModel model = PrinterModel::DOT_MATRIX) {
   Composed composed;
   CodeReader reader(reinterpret_cast<const uint8_t*>(manual.data()), manual.size());
-  composed.summary = SheetsCompose(&reader, paper, [&](const Sheet& sheet) {
+  composed.summary = SheetsCompose(&reader, paper, model, [&](const Sheet& sheet) {
     composed.sheets.push_back(sheet);
     return true;
   });
@@ -144,6 +145,65 @@ TEST(SheetTest, FunctionsRunOnUntilSwitchedOff) {
   }
 }
 
+TEST(SheetTest, LaserJetMovesForScriptsAndHasOneUprightFace) {
+  struct Case {
+    std::string manual;  // the cell of its last character is looked at
+    double x, y, width;
+    uint16_t style;
+  };
+  const double cpi1666 = 72.0 / 16.66;
+  const uint16_t courier = STYLE_LASERJET;
+  const Case cases[] = {
+      {"\x06"
+       "AB",
+       36 + cpi1666, 36, cpi1666, courier},  // Line Printer's 16.66 characters per inch
+      {"\x06"
+       "A\x06"
+       "B",
+       36 + cpi1666, 36, 7.2, courier},
+      // Half a line up and down, at full size; back when switched off.
+      {"a\x14"
+       "b",
+       43.2, 30, 7.2, courier},
+      {"a\x14"
+       "b\x14"
+       "c",
+       50.4, 36, 7.2, courier},
+      {"a\x10"
+       "b",
+       43.2, 42, 7.2, courier},
+      {"\x0b"
+       "a\x14"
+       "b",
+       43.2, 31.5, 7.2, courier},  // half of 1/8 inch
+      // The moves are the paper's: a line feed goes on from where they
+      // left the row.
+      {"\x14"
+       "a\r\nb\x14\r\nc",
+       36, 60, 7.2, courier},
+      {"a\x19"
+       "b",
+       43.2, 36, 7.2, courier},  // italic prints upright
+      {"a\x0e"
+       "b",
+       43.2, 36, 7.2, courier},  // in one quality
+      {"\x02\x15"
+       "a",
+       36, 36, 7.2, courier | STYLE_BOLD | STYLE_UNDERLINE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.manual);
+    const Composed composed = Compose(c.manual, PAPER_LETTER, PrinterModel::LASERJET);
+    ASSERT_EQ(composed.sheets.size(), 1u);
+    const Cell& cell = composed.sheets[0].cells.back();
+    EXPECT_DOUBLE_EQ(cell.x, c.x);
+    EXPECT_DOUBLE_EQ(cell.y, c.y);
+    EXPECT_DOUBLE_EQ(cell.width, c.width);
+    EXPECT_DOUBLE_EQ(cell.height, 12);
+    EXPECT_EQ(cell.style, c.style);
+  }
+}
+
 TEST(SheetTest, FormFeedsEndSheets) {
   struct Case {
     std::string manual;
@@ -220,8 +280,8 @@ TEST(SheetTest, SinkStops) {
       "c\x0c";
   CodeReader reader(reinterpret_cast<const uint8_t*>(manual.data()), manual.size());
   int calls = 0;
-  const SheetSummary summary =
-      SheetsCompose(&reader, PAPER_LETTER, [&](const Sheet&) { return ++calls < 2; });
+  const SheetSummary summary = SheetsCompose(&reader, PAPER_LETTER, PrinterModel::DOT_MATRIX,
+                                             [&](const Sheet&) { return ++calls < 2; });
   EXPECT_EQ(calls, 2);
   EXPECT_TRUE(summary.stopped);
 }

@@ -321,6 +321,10 @@ int PreviewMain(int argc, char** argv) {
            ": not a manual written for that printer");
     }
   }
+  // The manual's sequences tell which printer prints it: a PCL definition
+  // is the LaserJet's.
+  const PrinterModel model =
+      !bare && DefinitionIsPcl(definition) ? PrinterModel::LASERJET : PrinterModel::DOT_MATRIX;
   auto reader = [&]() {
     return bare ? CodeReader(data.data(), data.size())
                 : CodeReader(data.data(), data.size(), &definition);
@@ -330,7 +334,7 @@ int PreviewMain(int argc, char** argv) {
   // touched.
   CodeReader firstReader = reader();
   const SheetSummary summary =
-      SheetsCompose(&firstReader, options.paper, [](const Sheet&) { return true; });
+      SheetsCompose(&firstReader, options.paper, model, [](const Sheet&) { return true; });
   if (summary.strayNul) {
     Fail(manual + " holds a NUL byte at offset " + std::to_string(summary.strayNulOffset) +
          " outside any printer sequence: not a manual");
@@ -348,12 +352,12 @@ int PreviewMain(int argc, char** argv) {
   }
 
   Typefaces typefaces;
-  if (!typefaces.Load(&error)) Fail(error);
+  if (!typefaces.Load(model, &error)) Fail(error);
 
   CodeReader drawReader = reader();
   if (png) {
     long page = 0;
-    SheetsCompose(&drawReader, options.paper, [&](const Sheet& sheet) {
+    SheetsCompose(&drawReader, options.paper, model, [&](const Sheet& sheet) {
       OutputFile file(PreviewPngName(options.pngDirectory, ++page));
       file.Commit(PngWrite(file.stream(), sheet, options.paper, options.dpi, typefaces));
       return true;
@@ -363,7 +367,7 @@ int PreviewMain(int argc, char** argv) {
     bool written = true;
     {
       PdfWriter writer(file.stream(), options.paper, manual);
-      SheetsCompose(&drawReader, options.paper, [&](const Sheet& sheet) {
+      SheetsCompose(&drawReader, options.paper, model, [&](const Sheet& sheet) {
         written = writer.AddSheet(sheet, typefaces);
         return written;
       });

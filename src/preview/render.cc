@@ -29,9 +29,17 @@ const char* const DRAFT_FAMILY = "DejaVu Sans Mono";
 const char* const DRAFT_PACKAGE = "fonts-dejavu-core";
 const char* const QUALITY_FAMILY = "FreeMono";
 const char* const QUALITY_PACKAGE = "fonts-freefont-ttf";
+// The LaserJet's Courier.
+const char* const LASERJET_FAMILY = "Nimbus Mono PS";
+const char* const LASERJET_PACKAGE = "fonts-urw-base35";
 
-// Index of a face among the eight: quality, weight, slant.
+// The dot-matrix faces come first, eight of them by quality, weight and
+// slant, then the LaserJet's two by weight.
+constexpr int DOT_MATRIX_FACES = 8;
+constexpr int FACES = DOT_MATRIX_FACES + 2;
+
 int FaceIndex(uint16_t style) {
+  if (style & STYLE_LASERJET) return DOT_MATRIX_FACES + (style & STYLE_BOLD ? 1 : 0);
   return (style & STYLE_LETTER_QUALITY ? 4 : 0) + (style & STYLE_BOLD ? 2 : 0) +
          (style & STYLE_ITALIC ? 1 : 0);
 }
@@ -52,7 +60,7 @@ struct Typefaces::Face {
 
 struct Typefaces::Faces {
   FT_Library library = nullptr;
-  Face face[8];
+  Face face[FACES];
 };
 
 Typefaces::Typefaces() : faces_(new Faces) {}
@@ -112,22 +120,24 @@ std::string FaceName(const char* family, bool bold, bool oblique) {
 
 }  // namespace
 
-bool Typefaces::Load(std::string* error) {
+bool Typefaces::Load(PrinterModel model, std::string* error) {
   if (FT_Init_FreeType(&faces_->library) != 0) {
     *error = "FreeType cannot be started";
     return false;
   }
-  for (int i = 0; i < 8; ++i) {
-    const bool quality = (i & 4) != 0;
-    const bool bold = (i & 2) != 0;
-    const bool oblique = (i & 1) != 0;
-    const char* family = quality ? QUALITY_FAMILY : DRAFT_FAMILY;
+  const int count = model == PrinterModel::LASERJET ? FACES : DOT_MATRIX_FACES;
+  for (int i = 0; i < count; ++i) {
+    const bool laserJet = i >= DOT_MATRIX_FACES;
+    const bool quality = !laserJet && (i & 4) != 0;
+    const bool bold = laserJet ? i == DOT_MATRIX_FACES + 1 : (i & 2) != 0;
+    const bool oblique = !laserJet && (i & 1) != 0;
+    const char* family = laserJet ? LASERJET_FAMILY : quality ? QUALITY_FAMILY : DRAFT_FAMILY;
+    const char* package = laserJet ? LASERJET_PACKAGE : quality ? QUALITY_PACKAGE : DRAFT_PACKAGE;
     const std::string name = FaceName(family, bold, oblique);
     std::string file;
     int index = 0;
     if (!FontFind(family, bold, oblique, &file, &index)) {
-      *error = "the font " + name + " is not installed (Debian package " +
-               (quality ? QUALITY_PACKAGE : DRAFT_PACKAGE) + ")";
+      *error = "the font " + name + " is not installed (Debian package " + package + ")";
       return false;
     }
     Face& face = faces_->face[i];
@@ -153,7 +163,7 @@ const Typefaces::Face& Typefaces::For(uint16_t style) const {
 }
 
 const Typefaces::Face& Typefaces::DraftFor(uint16_t style) const {
-  return faces_->face[FaceIndex(style & ~STYLE_LETTER_QUALITY)];
+  return faces_->face[FaceIndex(style & ~(STYLE_LETTER_QUALITY | STYLE_LASERJET))];
 }
 
 namespace {

@@ -11,10 +11,12 @@
 // Drawing sheets with cairo: the PDF of a manual and the PNG picture of a
 // sheet.
 
-// The printer's typefaces: the draft face (DejaVu Sans Mono) and the
-// letter-quality face (FreeMono), each medium and bold, upright and
-// oblique, found through fontconfig. A character that a letter-quality
-// face lacks is drawn with the draft face of the same weight and slant.
+// The printer's typefaces, found through fontconfig: the dot-matrix
+// printers' draft face (DejaVu Sans Mono) and letter-quality face
+// (FreeMono), each medium and bold, upright and oblique, and the
+// LaserJet's Courier (Nimbus Mono PS), medium and bold. A character that
+// a letter-quality face or the Courier lacks is drawn with the draft face
+// of the same weight and slant.
 class Typefaces {
  public:
   Typefaces();
@@ -22,12 +24,12 @@ class Typefaces {
   Typefaces(const Typefaces&) = delete;
   Typefaces& operator=(const Typefaces&) = delete;
 
-  // Loads the eight faces; false with a message naming the missing font
-  // and its Debian package in *error.
-  bool Load(std::string* error);
+  // Loads the faces, the LaserJet's only for model LASERJET; false with a
+  // message naming the missing font and its Debian package in *error.
+  bool Load(PrinterModel model, std::string* error);
 
   struct Face;
-  // The face for a style's weight, slant and quality.
+  // The face for a style's weight, slant and quality, or the LaserJet's.
   const Face& For(uint16_t style) const;
   const Face& DraftFor(uint16_t style) const;
 

@@ -36,8 +36,8 @@ uint16_t EntryStyle(int entry) {
 
 class Printer {
  public:
-  Printer(const Paper& paper, const SheetSink& sink, SheetSummary* summary)
-      : paper_(paper), sink_(sink), summary_(summary) {}
+  Printer(const Paper& paper, PrinterModel model, const SheetSink& sink, SheetSummary* summary)
+      : paper_(paper), laserJet_(model == PrinterModel::LASERJET), sink_(sink), summary_(summary) {}
 
   // False when the sink said stop.
   bool Take(const Code& code) {
@@ -74,8 +74,9 @@ class Printer {
   void Print(uint8_t byte) {
     printedSinceFeed_ = true;
     const double width = (style_ & STYLE_DOUBLE_WIDTH ? 144.0 : 72.0) / cpi_;
+    const uint16_t style = laserJet_ ? style_ | STYLE_LASERJET : style_;
     const Cell cell{SHEET_MARGIN + column_, SHEET_MARGIN + row_,  width,
-                    CHARACTER_HEIGHT,       Cp437ToUnicode(byte), style_};
+                    CHARACTER_HEIGHT,       Cp437ToUnicode(byte), style};
     column_ += width;
     // A row fits when its line spacing does. The tolerance keeps a cell
     // that ends on the edge, whatever the sum of the widths before it
@@ -102,6 +103,7 @@ class Printer {
   }
 
   void Switch(int entry, bool on) {
+    if (laserJet_ && LaserJetSwitch(entry, on)) return;
     const uint16_t bit = EntryStyle(entry);
     if (bit != 0) {
       style_ = on ? style_ | bit : style_ & ~bit;
@@ -127,10 +129,30 @@ class Printer {
         cpi_ = on ? 12 : 10;
         break;
       case ENTRY_CPI17:
-        cpi_ = on ? 17 : 10;
+        cpi_ = on ? (laserJet_ ? 16.66 : 17) : 10;
         break;
       default:
         break;
+    }
+  }
+
+  // The LaserJet's superscript and subscript are half-line moves, up and
+  // down, at full size; its built-in fonts print italic upright, in one
+  // quality. False for the entries it switches as the other printers do.
+  bool LaserJetSwitch(int entry, bool on) {
+    const double halfLine = 36.0 / lpi_;
+    switch (entry) {
+      case ENTRY_SUPERSCRIPT:
+        row_ += on ? -halfLine : halfLine;
+        return true;
+      case ENTRY_SUBSCRIPT:
+        row_ += on ? halfLine : -halfLine;
+        return true;
+      case ENTRY_ITALIC:
+      case ENTRY_LETTER_QUALITY:
+        return true;
+      default:
+        return false;
     }
   }
 
@@ -146,11 +168,12 @@ class Printer {
   }
 
   const Paper paper_;
+  const bool laserJet_;
   const SheetSink& sink_;
   SheetSummary* summary_;
   Sheet sheet_;
   uint16_t style_ = 0;
-  int cpi_ = 10;
+  double cpi_ = 10;
   int lpi_ = 6;
   double column_ = 0;  // from the printed area's left edge
   double row_ = 0;     // the current row's top, from the printed area's top
@@ -161,9 +184,10 @@ class Printer {
 
 }  // namespace
 
-SheetSummary SheetsCompose(CodeReader* reader, const Paper& paper, const SheetSink& sink) {
+SheetSummary SheetsCompose(CodeReader* reader, const Paper& paper, PrinterModel model,
+                           const SheetSink& sink) {
   SheetSummary summary;
-  Printer printer(paper, sink, &summary);
+  Printer printer(paper, model, sink, &summary);
   bool go = true;
   for (;;) {
     const Code code = reader->Next();

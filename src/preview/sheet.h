@@ -23,7 +23,13 @@ enum : uint16_t {
   STYLE_SUPERSCRIPT = 1 << 5,
   STYLE_SUBSCRIPT = 1 << 6,
   STYLE_LETTER_QUALITY = 1 << 7,
+  STYLE_LASERJET = 1 << 8,  // the LaserJet's Courier, not a dot-matrix face
 };
+
+// How the printer prints: a dot-matrix printer (the Epson, the
+// Proprinter), or the LaserJet with its built-in fonts (Courier and, at
+// 16.66 characters per inch, Line Printer).
+enum class PrinterModel : uint8_t { DOT_MATRIX, LASERJET };
 
 // Sizes and positions are in points (1/72 inch).
 struct Paper {
@@ -75,4 +81,10 @@ using SheetSink = std::function<bool(const Sheet&)>;
 // of the row; the pitch entries change the width of the cells that follow;
 // initialise switches every function off and goes back to 10 characters
 // and 6 lines per inch. A stray NUL byte stops the reading.
-SheetSummary SheetsCompose(CodeReader* reader, const Paper& paper, const SheetSink& sink);
+//
+// The LaserJet prints every character in its Courier (STYLE_LASERJET),
+// its 17 characters per inch are 16.66, superscript and subscript move
+// the row up and down by half the line spacing (and back when switched
+// off) at full size, and italic and letter quality change nothing.
+SheetSummary SheetsCompose(CodeReader* reader, const Paper& paper, PrinterModel model,
+                           const SheetSink& sink);

@@ -17,15 +17,23 @@
       function and the first one plain; on the row "Tab:<TAB>after tab" the
       word after the TAB starts at the tab stop, paper column 16.
 
-  preview_check.py spacing MANUAL PDF
-      Line spacing: the first page has the rows "Six:", "Eight:" and
-      "Next:", each with two "Whole" and a blank row after the first two;
-      the "Eight:" row switches to 8 lines per inch between its words. All
-      six words look the same (the glyphs keep their size), the "Eight:"
-      row 2 rows of 1/6 inch below the "Six:" row and the "Next:" row 2
-      rows of 1/8 inch below the "Eight:" row (the spacing changes from the
-      line feed after the code). MANUAL is the manual with bare codes; PDF
-      may be made from the same manual for a printer.
+  preview_check.py laserjet MANUAL PDF
+      The same for the PDF of the same help file's manual for the
+      LaserJet: the raised and lowered words at full size, half a line (of
+      1/6 inch) above and below the plain one, the italic word upright,
+      and the double-width, struck-out and letter-quality ones as plain.
+
+  preview_check.py spacing MANUAL PDF PITCH
+      Line spacing and pitch on the first page. Its rows "Six:", "Eight:"
+      and "Next:" have two "Whole" each and a blank row after the first
+      two; the "Eight:" row switches to 8 lines per inch between its words.
+      All six words have the same height (the glyphs keep their size), the
+      "Eight:" row 2 rows of 1/6 inch below the "Six:" row and the "Next:"
+      row 2 rows of 1/8 inch below the "Eight:" row (the spacing changes
+      from the line feed after the code). Above them, the row "Pitch: X
+      ... X" is at PITCH characters per inch from its first X to its
+      second. MANUAL is the manual with bare codes; PDF may be made from
+      the same help file for a printer.
 
 The expected values come from the manual's bytes and the page geometry
 (10 characters and 6 lines per inch, a half-inch margin), never from the
@@ -146,7 +154,41 @@ def word_box(row, column, length, cell_width=CELL_WIDTH):
     return (x0, y0 - ROW_HEIGHT // 2, x0 + length * cell_width, y0 + ROW_HEIGHT + ROW_HEIGHT // 2)
 
 
-def check_functions(manual, pdf):
+def skew(picture, box):
+    """How far right the upper half of the ink in box lies from its lower
+    half, in pixels: more for a slanted word than for an upright one."""
+    x0, _, x1, _ = box
+    rows = picture.ink_rows(box)
+    middle = (min(rows) + max(rows) + 1) // 2
+
+    def centre(y0, y1):
+        weights = [(255 - picture.pixels[y * picture.width + x], x)
+                   for y in range(y0, y1) for x in range(x0, x1)]
+        return sum(w * x for w, x in weights) / sum(w for w, _ in weights)
+
+    return centre(min(rows), middle) - centre(middle, max(rows) + 1)
+
+
+def unlike(picture, plain, other):
+    """Why the word in box other does not look like the one in box plain,
+    or None: the same pixel rows of ink, as wide, as much ink (within 3 %)
+    and as upright. The words may lie a fraction of a pixel apart."""
+    plain_rows, other_rows = picture.ink_rows(plain), picture.ink_rows(other)
+    if not other_rows or (min(plain_rows), max(plain_rows)) != (min(other_rows), max(other_rows)):
+        return f'ink on pixel rows {other_rows[:1] + other_rows[-1:]}, not ' \
+               f'{plain_rows[:1] + plain_rows[-1:]}'
+    plain_columns, other_columns = picture.ink_columns(plain), picture.ink_columns(other)
+    width = max(plain_columns) - min(plain_columns)
+    if abs(max(other_columns) - min(other_columns) - width) > 1:
+        return f'{max(other_columns) - min(other_columns)} pixels wide, not {width}'
+    if abs(picture.ink(other) - picture.ink(plain)) > 0.03 * picture.ink(plain):
+        return f'{picture.ink(other)} ink, not {picture.ink(plain)}'
+    if abs(skew(picture, other) - skew(picture, plain)) > 0.4:
+        return 'slanted'
+    return None
+
+
+def check_functions(manual, pdf, laserjet=False):
     failures = 0
 
     def fail(message):
@@ -187,7 +229,12 @@ def check_functions(manual, pdf):
         fail(f'the bold word has {picture.ink(bold)} ink, the plain one {picture.ink(plain)}')
 
     picture, plain, other = boxes('Plain:')
-    if picture.region(plain) != picture.region(other):
+    if laserjet:
+        # Its Courier's glyphs may fall a fraction of a pixel apart.
+        why = unlike(picture, plain, other)
+        if why:
+            fail(f'two plain words differ: {why}')
+    elif picture.region(plain) != picture.region(other):
         fail('two plain words differ')
 
     # "Whole" has no descender: its lowest ink is the baseline.
@@ -200,6 +247,43 @@ def check_functions(manual, pdf):
     if picture.ink_rows((plain[0], baseline + 2, plain[2], plain[3] - ROW_HEIGHT // 2)):
         fail('ink below the plain word')
 
+    # The LaserJet has no double width, strikeout or letter quality; its
+    # superscript and subscript are half-line moves at full size, and it
+    # prints italic upright.
+    if laserjet:
+        for label, what in (('Wide:', 'double-width'), ('Cross:', 'struck-out'),
+                            ('Slant:', 'italic'), ('Letter:', 'letter-quality')):
+            picture, plain, other = boxes(label)
+            why = unlike(picture, plain, other)
+            if why:
+                fail(f'the {what} word does not look like the plain one: {why}')
+        for label, what, shift in (('Raised:', 'superscript', -ROW_HEIGHT // 2),
+                                   ('Lowered:', 'subscript', ROW_HEIGHT // 2)):
+            picture, plain, other = boxes(label)
+            rows, expected = picture.ink_rows(other), [y + shift for y in picture.ink_rows(plain)]
+            if (not rows or abs(min(rows) - min(expected)) > 1 or
+                    abs(max(rows) - max(expected)) > 1):
+                fail(f'the {what} word has ink on pixel rows {rows[:1] + rows[-1:]}, not '
+                     f'half a line from the plain word: {expected[:1] + expected[-1:]}')
+    else:
+        dot_matrix_functions(boxes, fail)
+
+    # The TAB leaves the columns up to its stop blank, and the next word
+    # starts in the stop's cell.
+    number, row, after_tab, stop = tab
+    picture = pictures.get(number) or Picture(pdf, number)
+    pictures[number] = picture
+    x0, y0, _, y1 = word_box(row, after_tab, 1)
+    columns = picture.ink_columns((x0, y0, picture.width, y1))
+    stop_x = MARGIN + stop * CELL_WIDTH
+    if not columns or not stop_x <= min(columns) < stop_x + CELL_WIDTH:
+        start = (min(columns) - MARGIN) / CELL_WIDTH if columns else None
+        fail(f'the word after the TAB starts at column {start}, not in column {stop}')
+    return failures
+
+
+def dot_matrix_functions(boxes, fail):
+    """The functions as the dot-matrix printers print them."""
     picture, plain, wide = boxes('Wide:', 2 * CELL_WIDTH)
     plain_columns = picture.ink_columns(plain)
     wide_columns = picture.ink_columns(wide)
@@ -224,37 +308,36 @@ def check_functions(manual, pdf):
     if picture.full_rows((plain[0], top + 2, plain[2], bottom - 1)):
         fail('a line through the plain word')
 
-    # The TAB leaves the columns up to its stop blank, and the next word
-    # starts in the stop's cell.
-    number, row, after_tab, stop = tab
-    picture = pictures.get(number) or Picture(pdf, number)
-    pictures[number] = picture
-    x0, y0, _, y1 = word_box(row, after_tab, 1)
-    columns = picture.ink_columns((x0, y0, picture.width, y1))
-    stop_x = MARGIN + stop * CELL_WIDTH
-    if not columns or not stop_x <= min(columns) < stop_x + CELL_WIDTH:
-        start = (min(columns) - MARGIN) / CELL_WIDTH if columns else None
-        fail(f'the word after the TAB starts at column {start}, not in column {stop}')
-
     for label, what in (('Slant:', 'italic'), ('Letter:', 'letter-quality')):
         picture, plain, other = boxes(label)
         if picture.region(plain) == picture.region(other):
             fail(f'the {what} word looks like the plain one')
-    return failures
 
 
-def check_spacing(manual, pdf):
+def check_spacing(manual, pdf, pitch):
     failures = 0
+
+    def fail(message):
+        nonlocal failures
+        failures += 1
+        print('FAIL: ' + message)
+
     rows = {}
+    xs = None
     for row, text in enumerate(pages_of(manual)[0]):
         label = text.strip().split(' ')[0] if text.strip() else ''
         if text.count('Whole') >= 2:
             first = text.index('Whole')
             rows[label] = (row, first, text.index('Whole', first + 1))
+        if label == 'Pitch:' and text.count('X') == 2:
+            xs = (row, text.index('X'), text.rindex('X') - text.index('X'))
     for label in ('Six:', 'Eight:', 'Next:'):
         if label not in rows:
-            print(f'FAIL: the manual has no row "{label} ... Whole ... Whole"')
-            return 1
+            fail(f'the manual has no row "{label} ... Whole ... Whole"')
+    if xs is None or rows['Six:'][0] < xs[0]:
+        fail('the manual has no row "Pitch: X ... X" above the "Six:" row')
+    if failures:
+        return failures
     eight = rows['Eight:'][0]
 
     def top(row):
@@ -263,34 +346,59 @@ def check_spacing(manual, pdf):
         return MARGIN + eight * ROW_HEIGHT + (row - eight) * ROW_HEIGHT_8
 
     picture = Picture(pdf, 1)
-    # From the row's top to a 6-lpi row below it: "Whole" has no descender,
-    # and the rows around are blank.
-    words = [(label, which, (MARGIN + column * CELL_WIDTH, top(row),
-                             MARGIN + (column + 5) * CELL_WIDTH, top(row) + ROW_HEIGHT))
-             for label, (row, first, second) in rows.items() if label in ('Six:', 'Eight:', 'Next:')
-             for which, column in (('first', first), ('second', second))]
-    reference = picture.region(words[0][2])
-    if not picture.ink_rows(words[0][2]):
-        print('FAIL: no ink where the "Six:" row\'s first word should be')
-        return 1
-    for label, which, box in words[1:]:
-        if picture.region(box) != reference:
-            x0, y0, x1, y1 = box
-            found = picture.ink_rows((x0, y0 - ROW_HEIGHT, x1, y1 + ROW_HEIGHT))
-            print(f'FAIL: the {which} word of the "{label}" row does not look like the first of '
-                  f'the "Six:" row where it should be: ink from pixel row {min(found, default=None)} '
-                  f'to {max(found, default=None)} around the expected {y0} to {y1 - 1}')
-            failures += 1
+    # Each word's ink from its row's top, in a box one 6-lpi row high:
+    # "Whole" has no descender, and the rows around are blank.
+    words = []
+    for label in ('Six:', 'Eight:', 'Next:'):
+        row, first, second = rows[label]
+        for which, column in (('first', first), ('second', second)):
+            x0 = MARGIN + column * CELL_WIDTH
+            ink = picture.ink_rows((x0, top(row), x0 + 5 * CELL_WIDTH, top(row) + ROW_HEIGHT))
+            words.append((f'the {which} word of the "{label}" row',
+                          (min(ink) - top(row), max(ink) - top(row)) if ink else None))
+    reference = words[0][1]
+    if reference is None:
+        fail('no ink where the first word of the "Six:" row should be')
+        return failures
+    for name, ink in words[1:]:
+        if ink is None or abs(ink[0] - reference[0]) > 1 or abs(ink[1] - reference[1]) > 1:
+            fail(f'{name} has ink on pixel rows {ink} of its row, the first word of the "Six:" '
+                 f'row on {reference}')
+
+    # The two X's of the pitch row, as far apart as the pitch gives.
+    row, column, apart = xs
+    start = MARGIN + column * CELL_WIDTH
+    width = DPI / pitch
+    y0, y1 = top(row), top(row) + ROW_HEIGHT
+    centres = []
+    for x0, x1 in ((start - 2, start + round(apart * width / 2)),
+                   (start + round(apart * width / 2), start + round((apart + 3) * width))):
+        ink = picture.ink_columns((x0, y0, x1, y1))
+        centres.append((min(ink) + max(ink)) / 2 if ink else None)
+    expected = apart * width
+    if None in centres or abs(centres[1] - centres[0] - expected) > 1.5:
+        got = centres[1] - centres[0] if None not in centres else None
+        fail(f'the X\'s of the pitch row are {got} pixels apart, not {expected:.1f} '
+             f'({apart} characters at {pitch} per inch)')
     return failures
 
 
+def check_laserjet(manual, pdf):
+    return check_functions(manual, pdf, laserjet=True)
+
+
 def main():
-    checks = {'text': check_text, 'functions': check_functions, 'spacing': check_spacing}
-    if len(sys.argv) != 4 or sys.argv[1] not in checks:
+    checks = {'text': (check_text, 2), 'functions': (check_functions, 2),
+              'laserjet': (check_laserjet, 2), 'spacing': (check_spacing, 3)}
+    if len(sys.argv) < 2 or sys.argv[1] not in checks or \
+            len(sys.argv) != 2 + checks[sys.argv[1]][1]:
         print(__doc__)
         return 2
-    check = checks[sys.argv[1]]
-    return 1 if check(sys.argv[2], sys.argv[3]) else 0
+    check, _ = checks[sys.argv[1]]
+    arguments = sys.argv[2:]
+    if sys.argv[1] == 'spacing':
+        arguments[2] = float(arguments[2])
+    return 1 if check(*arguments) else 0
 
 
 if __name__ == '__main__':

@@ -54,9 +54,11 @@ preview() {
   printf '*E\r\n*B2,More\r\nThe \002bold\002 and \025underlined\025 words of a second topic.\r\n*E\r\n'
 } >functions.hlp
 
-# Line spacing: 8 lines per inch switched on in the middle of a row.
+# Pitch and line spacing: 17 characters per inch (the LaserJet's 16.66)
+# for a row, 8 lines per inch switched on in the middle of a row.
 {
   printf '*B1,Spacing\r\n\r\n'
+  printf 'Pitch:   \006X%40sX\006\r\n\r\n' ''
   printf 'Six:     Whole Whole end\r\n\r\n'
   printf 'Eight:   Whole \013Whole end\r\n\r\n'
   printf 'Next:    Whole Whole end\r\n*E\r\n'
@@ -73,7 +75,7 @@ done
 $check functions functions.doc functions.pdf || fail "the functions in the PDF"
 make_manual spacing.hlp spacing.doc E
 preview spacing.doc spacing.pdf
-$check spacing spacing.doc spacing.pdf || fail "the line spacing in the PDF"
+$check spacing spacing.doc spacing.pdf 17 || fail "the pitch and line spacing in the PDF"
 
 # Every font is embedded; the draft faces and the letter-quality face are
 # there.
@@ -109,9 +111,11 @@ same_pictures() {
   [ -z "$differ" ]
 }
 
-# The same manual for each printer. The codes of the functions that the
-# definition leaves empty (no sequence either way, as quillo-prt dump
-# shows) are taken out of the bare manual: the printer shows none of them.
+# The same manual for each printer. A dot-matrix printer prints what the
+# bare manual shows less the functions that its definition leaves empty
+# (no sequence either way, as quillo-prt dump shows): their codes are
+# taken out of the bare manual to compare. The LaserJet prints its own
+# way, in Courier.
 for letter in E I H; do
   case $letter in
     E) definition=EPSON.PRT ;;
@@ -121,25 +125,42 @@ for letter in E I H; do
   make_manual functions.hlp printer.PRN $letter
   preview --printer $letter printer.PRN printer.pdf
   [ -s preview.txt ] && fail "$letter: messages for quillo's own manual: $(cat preview.txt)"
-  empty=$("$prt" dump "$build/$definition" |
-    sed -n 's/^entry *[0-9]* .*\^\(.\) *on *off *$/\1/p' |
-    while read -r key; do
-      printf '\\%03o' $(($(printf '%d' "'$key") - 64))
-    done)
-  LC_ALL=C tr -d "$empty" <functions.doc >shown.doc
-  preview shown.doc shown.pdf
   pdftotext -layout -fixed 7.2 printer.pdf printer.txt
   pdftotext -layout -fixed 7.2 functions.pdf functions.txt
-  cmp -s printer.txt functions.txt || fail "$letter: the text differs from the bare manual's"
-  same_pictures printer.pdf shown.pdf >same.txt ||
-    fail "$letter: the pictures differ from the bare manual's less the empty functions: $(cat same.txt)"
-  # Every printer lacks one function at least (strikeout), and it is
-  # missing indeed.
-  same_pictures printer.pdf functions.pdf >/dev/null &&
-    fail "$letter: the functions without sequences show"
+  if [ $letter = H ]; then
+    # Its half-line moves put the raised and the lowered word on rows of
+    # their own in pdftotext's layout, with other blank rows around them.
+    for text in printer functions; do
+      grep -v -e 'Raised:' -e 'Lowered:' -e '^ *Whole$' -e '^ *$' $text.txt >$text-rest.txt
+    done
+    cmp -s printer-rest.txt functions-rest.txt || fail "H: the text differs from the bare manual's"
+    $check laserjet functions.doc printer.pdf || fail "H: the functions in the PDF"
+    pdffonts printer.pdf >fonts.txt 2>&1 || fail "pdffonts: $(cat fonts.txt)"
+    for face in NimbusMonoPS-Regular NimbusMonoPS-Bold; do
+      grep -q "+$face " fonts.txt || fail "H: no font $face in the PDF: $(cat fonts.txt)"
+    done
+  else
+    empty=$("$prt" dump "$build/$definition" |
+      sed -n 's/^entry *[0-9]* .*\^\(.\) *on *off *$/\1/p' |
+      while read -r key; do
+        printf '\\%03o' $(($(printf '%d' "'$key") - 64))
+      done)
+    LC_ALL=C tr -d "$empty" <functions.doc >shown.doc
+    preview shown.doc shown.pdf
+    cmp -s printer.txt functions.txt || fail "$letter: the text differs from the bare manual's"
+    same_pictures printer.pdf shown.pdf >same.txt ||
+      fail "$letter: the pictures differ from the bare manual's less the empty functions: $(cat same.txt)"
+    # Every printer lacks one function at least (strikeout), and it is
+    # missing indeed.
+    same_pictures printer.pdf functions.pdf >/dev/null &&
+      fail "$letter: the functions without sequences show"
+  fi
+  pitch=17
+  [ $letter = H ] && pitch=16.66
   make_manual spacing.hlp spacing.PRN $letter
   preview --printer $letter spacing.PRN spacing-$letter.pdf
-  $check spacing spacing.doc spacing-$letter.pdf || fail "$letter: the line spacing in the PDF"
+  $check spacing spacing.doc spacing-$letter.pdf $pitch ||
+    fail "$letter: the pitch and line spacing in the PDF"
 done
 
 [ "$failures" -eq 0 ]
