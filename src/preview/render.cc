@@ -29,6 +29,11 @@ const char* const DRAFT_FAMILY = "DejaVu Sans Mono";
 const char* const DRAFT_PACKAGE = "fonts-dejavu-core";
 const char* const QUALITY_FAMILY = "FreeMono";
 const char* const QUALITY_PACKAGE = "fonts-freefont-ttf";
+// Letter quality prints darker than draft, its dots closer together, but
+// FreeMono's strokes are thinner than DejaVu Sans Mono's: its outlines are
+// drawn over with a line this wide (in points), which gives a word about
+// 15 % more ink than in the draft face (half as much without the line).
+constexpr double QUALITY_STROKE = 0.65;
 // The LaserJet's Courier.
 const char* const LASERJET_FAMILY = "Nimbus Mono PS";
 const char* const LASERJET_PACKAGE = "fonts-urw-base35";
@@ -56,6 +61,7 @@ struct Typefaces::Face {
   FT_Face ft = nullptr;
   cairo_font_face_t* cairo = nullptr;
   double advance = 0.6;  // the advance of its characters, in ems
+  double stroke = 0;     // the width of the line drawn over its outlines
 };
 
 struct Typefaces::Faces {
@@ -146,6 +152,7 @@ bool Typefaces::Load(PrinterModel model, std::string* error) {
       *error = "the font file " + file + " of " + name + " cannot be read";
       return false;
     }
+    if (quality) face.stroke = QUALITY_STROKE;
     // Unhinted outlines: every glyph in its exact place at any size.
     face.cairo = cairo_ft_font_face_create_for_ft_face(face.ft, FT_LOAD_NO_HINTING);
     cairo_font_face_set_user_data(face.cairo, &FT_FACE_KEY, face.ft, FtFaceRelease);
@@ -223,6 +230,12 @@ void GlyphsShow(cairo_t* cr, const std::vector<GlyphPlace>& places, const Sheet&
   cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs.data(),
                          static_cast<int>(count), clusters.data(), static_cast<int>(count),
                          static_cast<cairo_text_cluster_flags_t>(0));
+  if (first.face->stroke > 0) {
+    cairo_glyph_path(cr, glyphs.data(), static_cast<int>(count));
+    cairo_set_line_width(cr, first.face->stroke);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+  }
 }
 
 // A line across the cells that have style: underline or strikeout.

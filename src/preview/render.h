@@ -16,7 +16,8 @@
 // (FreeMono), each medium and bold, upright and oblique, and the
 // LaserJet's Courier (Nimbus Mono PS), medium and bold. A character that
 // a letter-quality face or the Courier lacks is drawn with the draft face
-// of the same weight and slant.
+// of the same weight and slant. The letter-quality face is drawn with a
+// line over its outlines, so that it prints darker than draft.
 class Typefaces {
  public:
   Typefaces();

@@ -23,6 +23,13 @@
       1/6 inch) above and below the plain one, the italic word upright,
       and the double-width, struck-out and letter-quality ones as plain.
 
+  preview_check.py quality MANUAL DIR
+      Letter quality is the darker face: on the row "Letter:" of the
+      functions manual, the second "Whole" has at least a tenth more ink
+      than the first in DIR/page-NNN.png, quillo-preview's pictures of the
+      manual at 100 dots per inch. (The functions check asks the same of
+      the PDF.)
+
   preview_check.py spacing MANUAL PDF PITCH
       Line spacing and pitch on the first page. Its rows "Six:", "Eight:"
       and "Next:" have two "Whole" each and a blank row after the first
@@ -40,8 +47,10 @@ The expected values come from the manual's bytes and the page geometry
 preview itself.
 """
 
+import struct
 import subprocess
 import sys
+import zlib
 
 DPI = 120
 CELL_WIDTH = DPI // 10  # pixels per column at 10 cpi
@@ -99,9 +108,13 @@ def check_text(manual, pdf):
 
 
 class Picture:
-    """A page of the PDF in grey, as pdftoppm draws it."""
+    """A page of the PDF in grey, as pdftoppm draws it, or a PNG picture
+    that quillo-preview wrote."""
 
     def __init__(self, pdf, page):
+        if pdf.endswith('.png'):
+            self.read_png(pdf)
+            return
         data = subprocess.run(['pdftoppm', '-gray', '-r', str(DPI), '-f', str(page), '-l',
                                str(page), pdf], check=True, capture_output=True).stdout
         fields = []
@@ -117,6 +130,48 @@ class Picture:
         self.width = int(fields[1])
         self.height = int(fields[2])
         self.pixels = data[position + 1:]
+
+    def read_png(self, name):
+        """The grey level of each pixel of a PNG of 8-bit grey, RGB or RGBA
+        samples (the red one of each pixel: a black drawing on white is
+        grey)."""
+        data = open(name, 'rb').read()
+        position, compressed = 8, b''
+        while position < len(data):
+            length, kind = struct.unpack('>I4s', data[position:position + 8])
+            body = data[position + 8:position + 8 + length]
+            position += 12 + length
+            if kind == b'IHDR':
+                self.width, self.height, depth, colour = struct.unpack('>IIBB', body[:10])
+                assert depth == 8 and colour in (0, 2, 6), (depth, colour)
+            elif kind == b'IDAT':
+                compressed += body
+        samples = {0: 1, 2: 3, 6: 4}[colour]
+        stride = self.width * samples
+        raw = zlib.decompress(compressed)
+        pixels = bytearray()
+        previous = bytearray(stride)
+        for y in range(self.height):
+            start = y * (stride + 1)
+            kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+            for x in range(stride):
+                left = line[x - samples] if x >= samples else 0
+                up = previous[x]
+                corner = previous[x - samples] if x >= samples else 0
+                if kind == 1:
+                    line[x] = (line[x] + left) & 255
+                elif kind == 2:
+                    line[x] = (line[x] + up) & 255
+                elif kind == 3:
+                    line[x] = (line[x] + (left + up) // 2) & 255
+                elif kind == 4:
+                    guess = left + up - corner
+                    near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                               (abs(guess - corner), 2, corner))[2]
+                    line[x] = (line[x] + near) & 255
+            pixels += line[0::samples]
+            previous = line
+        self.pixels = bytes(pixels)
 
     def dark(self, x, y):
         return self.pixels[y * self.width + x] < INK
@@ -308,10 +363,42 @@ def dot_matrix_functions(boxes, fail):
     if picture.full_rows((plain[0], top + 2, plain[2], bottom - 1)):
         fail('a line through the plain word')
 
-    for label, what in (('Slant:', 'italic'), ('Letter:', 'letter-quality')):
-        picture, plain, other = boxes(label)
-        if picture.region(plain) == picture.region(other):
-            fail(f'the {what} word looks like the plain one')
+    picture, plain, other = boxes('Slant:')
+    if picture.region(plain) == picture.region(other):
+        fail('the italic word looks like the plain one')
+
+    picture, plain, other = boxes('Letter:')
+    why = paler(picture, plain, other)
+    if why:
+        fail(why)
+
+
+def paler(picture, draft, quality):
+    """Why the letter-quality word in box quality is not the darker one,
+    or None: it must have a tenth more ink than the draft word at least."""
+    if picture.ink(quality) >= 1.1 * picture.ink(draft):
+        return None
+    return f'the letter-quality word has {picture.ink(quality)} ink, the draft one ' \
+           f'{picture.ink(draft)}: not a tenth more'
+
+
+def check_quality(manual, directory):
+    for number, page in enumerate(pages_of(manual), start=1):
+        for row, text in enumerate(page):
+            if text.strip().startswith('Letter:') and text.count('Whole') == 2:
+                first = text.index('Whole')
+                second = text.index('Whole', first + 1)
+                picture = Picture(f'{directory}/page-{number:03d}.png', number)
+                # The words' cells at 100 dots per inch, with half a row
+                # above and below.
+                x = [round(50 + column * 10) for column in (first, first + 5, second, second + 5)]
+                y0, y1 = round(50 + (row - 0.5) * 100 / 6), round(50 + (row + 1.5) * 100 / 6)
+                why = paler(picture, (x[0], y0, x[1], y1), (x[2], y0, x[3], y1))
+                if why:
+                    print('FAIL: ' + why)
+                return 1 if why else 0
+    print('FAIL: the manual has no row "Letter: ... Whole ... Whole"')
+    return 1
 
 
 def check_spacing(manual, pdf, pitch):
@@ -389,7 +476,8 @@ def check_laserjet(manual, pdf):
 
 def main():
     checks = {'text': (check_text, 2), 'functions': (check_functions, 2),
-              'laserjet': (check_laserjet, 2), 'spacing': (check_spacing, 3)}
+              'laserjet': (check_laserjet, 2), 'quality': (check_quality, 2),
+              'spacing': (check_spacing, 3)}
     if len(sys.argv) < 2 or sys.argv[1] not in checks or \
             len(sys.argv) != 2 + checks[sys.argv[1]][1]:
         print(__doc__)

@@ -93,6 +93,11 @@ count=$(ls pictures | wc -l | tr -d ' ')
 [ "$count" = "$(feeds_of functions.doc)" ] || fail "$count pictures for $(feeds_of functions.doc) pages"
 size=$(od -An -tu1 -j16 -N8 pictures/page-001.png | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')
 [ "$size" = "0 0 1 169 0 0 2 38" ] || fail "page-001.png is not 425 by 550 pixels: $size"
+# Letter quality is darker than draft on the pictures too (at the default
+# 100 dots per inch).
+mkdir pictures-100
+preview --png pictures-100 functions.doc
+$check quality functions.doc pictures-100 || fail "letter quality in the pictures"
 
 # same_pictures A.pdf B.pdf: the same pixels on every page; the pages that
 # differ are named.
