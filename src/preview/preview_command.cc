@@ -2,12 +2,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/exit.h"
 #include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "preview/code_reader.h"
+#include "preview/document_info.h"
 #include "preview/render.h"
 #include "print/definition.h"
 
@@ -162,6 +165,33 @@ bool ParseDpi(const std::string& value, int* dpi) {
   return true;
 }
 
+// The PDF's information: the title line of the manual's page header, or
+// the manual's file name; the time SOURCE_DATE_EPOCH gives, so that a PDF
+// can be made again byte for byte, or none (the time of the writing).
+DocumentInfo PdfInfo(const std::string& manual, CodeReader reader) {
+  DocumentInfo info;
+  info.title = ManualTitle(&reader);
+  if (info.title.empty()) info.title = FileNameOf(manual);
+  info.creator = std::string(PROGRAM) + " " + QUILLO_VERSION;
+  const char* sourceDate = std::getenv("SOURCE_DATE_EPOCH");
+  int64_t seconds;
+  if (sourceDate != nullptr && ParseSourceDateEpoch(sourceDate, &seconds)) {
+    info.date = DocumentDate(seconds);
+  }
+  return info;
+}
+
+// A SOURCE_DATE_EPOCH that is set must be valid before a PDF is written.
+void SourceDateEpochCheck() {
+  const char* sourceDate = std::getenv("SOURCE_DATE_EPOCH");
+  int64_t seconds;
+  if (sourceDate != nullptr && !ParseSourceDateEpoch(sourceDate, &seconds)) {
+    Fail("SOURCE_DATE_EPOCH '" + std::string(sourceDate) +
+         "' is not a time: whole seconds since 1970, from 0 to " +
+         std::to_string(MAX_SOURCE_DATE_EPOCH));
+  }
+}
+
 std::string Plural(long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -293,6 +323,9 @@ int PreviewMain(int argc, char** argv) {
     return 0;
   }
 
+  const bool png = !options.pngDirectory.empty();
+  if (!png) SourceDateEpochCheck();
+
   const std::string& manual = options.manual;
   std::vector<uint8_t> data;
   if (!FileRead(manual, &data)) Fail(manual + ": " + SystemError(errno));
@@ -341,7 +374,6 @@ int PreviewMain(int argc, char** argv) {
   }
   if (summary.sheets == 0) Fail(manual + " holds no pages");
 
-  const bool png = !options.pngDirectory.empty();
   if (png) {
     for (long page = 1; page <= summary.sheets; ++page) {
       OutputCheck(manual, PreviewPngName(options.pngDirectory, page), PNG_SIGNATURE,
@@ -366,7 +398,7 @@ int PreviewMain(int argc, char** argv) {
     OutputFile file(options.pdf);
     bool written = true;
     {
-      PdfWriter writer(file.stream(), options.paper, manual);
+      PdfWriter writer(file.stream(), options.paper, PdfInfo(manual, reader()));
       SheetsCompose(&drawReader, options.paper, model, [&](const Sheet& sheet) {
         written = writer.AddSheet(sheet, typefaces);
         return written;

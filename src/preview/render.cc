@@ -303,12 +303,16 @@ cairo_status_t StreamWrite(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
-PdfWriter::PdfWriter(std::FILE* stream, const Paper& paper, const std::string& title)
+PdfWriter::PdfWriter(std::FILE* stream, const Paper& paper, const DocumentInfo& info)
     : surface_(cairo_pdf_surface_create_for_stream(StreamWrite, stream, paper.width, paper.height)),
       cr_(cairo_create(surface_)),
       stream_(stream) {
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "quillo-preview");
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, info.title.c_str());
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, info.creator.c_str());
+  if (!info.date.empty()) {
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, info.date.c_str());
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_MOD_DATE, info.date.c_str());
+  }
 }
 
 PdfWriter::~PdfWriter() {

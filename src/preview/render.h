@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "preview/document_info.h"
 #include "preview/sheet.h"
 
 // Drawing sheets with cairo: the PDF of a manual and the PNG picture of a
@@ -48,8 +49,9 @@ void SheetDraw(cairo_t* cr, const Sheet& sheet, const Typefaces& typefaces);
 // A PDF written to a stream, one page per sheet, all of the paper's size.
 class PdfWriter {
  public:
-  // title goes into the document's information.
-  PdfWriter(std::FILE* stream, const Paper& paper, const std::string& title);
+  // info goes into the document's information; without a date, cairo
+  // gives the creation date the time of the writing.
+  PdfWriter(std::FILE* stream, const Paper& paper, const DocumentInfo& info);
   ~PdfWriter();
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;

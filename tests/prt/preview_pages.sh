@@ -45,6 +45,45 @@ case $size in "612 x 792 pts"*) ;; *) fail "the default sheet is '$size', not le
 size=$(pdfinfo a4.pdf | sed -n 's/^Page size: *//p')
 case $size in "595.2"*" x 841.8"*) ;; *) fail "--paper a4 gives '$size'" ;; esac
 
+# The document information: the title line of the first page's header,
+# the program and its version, and with SOURCE_DATE_EPOCH that time, so
+# that two PDFs of one manual are the same bytes.
+info_of() {
+  pdfinfo -isodates "$1" 2>/dev/null | sed -n "s/^$2: *//p"
+}
+[ "$(info_of manual.pdf Title)" = "Preview test" ] ||
+  fail "the title is '$(info_of manual.pdf Title)', not the page header's"
+version=$("$preview" --version)
+[ "$(info_of manual.pdf Creator)" = "$version" ] ||
+  fail "the creator is '$(info_of manual.pdf Creator)', not '$version'"
+# The second a second later, so that the clock would show.
+for pdf in one.pdf two.pdf; do
+  [ $pdf = two.pdf ] && sleep 1
+  SOURCE_DATE_EPOCH=699804429 "$preview" manual.doc $pdf >out.txt 2>&1 ||
+    fail "with SOURCE_DATE_EPOCH: $(cat out.txt)"
+  for date in CreationDate ModDate; do
+    [ "$(info_of $pdf $date)" = 1992-03-05T14:07:09Z ] ||
+      fail "$pdf: $date '$(info_of $pdf $date)', not SOURCE_DATE_EPOCH's"
+  done
+done
+cmp one.pdf two.pdf >/dev/null || fail "two PDFs of one manual with SOURCE_DATE_EPOCH differ"
+# Without a title line, the manual's file name.
+mkdir w
+printf '\022\001\034     One\r\n\r\n\r\n     page\r\n\014' >w/cE.doc
+"$preview" w/cE.doc untitled.pdf >out.txt 2>&1 || fail "w/cE.doc: $(cat out.txt)"
+[ "$(info_of untitled.pdf Title)" = cE.doc ] ||
+  fail "a manual without a title line is titled '$(info_of untitled.pdf Title)'"
+# A SOURCE_DATE_EPOCH that is no time stops the PDF (not the pictures,
+# which have no date).
+SOURCE_DATE_EPOCH=12x "$preview" manual.doc bad.pdf >out.txt 2>err.txt
+[ $? -eq 1 ] || fail "an invalid SOURCE_DATE_EPOCH: not status 1"
+grep -qF "SOURCE_DATE_EPOCH '12x' is not a time" err.txt ||
+  fail "an invalid SOURCE_DATE_EPOCH: $(cat err.txt)"
+[ -e bad.pdf ] && fail "a PDF was written with an invalid SOURCE_DATE_EPOCH"
+mkdir pictures
+SOURCE_DATE_EPOCH=12x "$preview" --png pictures manual.doc >out.txt 2>&1 ||
+  fail "pictures with an invalid SOURCE_DATE_EPOCH: $(cat out.txt)"
+
 # Text after the last form feed is a last page; a form feed after an empty
 # page gives an empty page.
 printf '\022\001\034One\014\014Three' >tail.doc
