@@ -7,4 +7,10 @@ if(TARGET quillo AND TARGET quillo-bench-gen AND NOT WIN32 AND NOT QUILLO_SANITI
                      $<TARGET_FILE:quillo-bench-gen> ${case})
     set_tests_properties(app.memory.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
   endforeach()
+  if(TARGET quillo-preview)
+    add_test(NAME app.memory.preview
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/memory.sh $<TARGET_FILE:quillo>
+                     $<TARGET_FILE:quillo-bench-gen> preview $<TARGET_FILE:quillo-preview>)
+    set_tests_properties(app.memory.preview PROPERTIES TIMEOUT 600)
+  endif()
 endif()

@@ -1,4 +1,6 @@
 #include "platform/exit.h"
+#include "platform/files.h"
+#include "platform/out_of_memory.h"
 #include "preview/preview_command.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -14,5 +16,7 @@ extern "C" const char* __lsan_default_options() {
 #endif
 
 int main(int argc, char** argv) {
+  StandardDescriptorsOpen();
+  OutOfMemoryStart();
   PlatformExit(PreviewMain(argc, argv));
 }

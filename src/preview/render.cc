@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/out_of_memory.h"
 
 // Where a glyph sits in its cell, as fractions of the cell's height: the
 // character's em is the cell's height, and its width is stretched or
@@ -127,7 +128,9 @@ std::string FaceName(const char* family, bool bold, bool oblique) {
 }  // namespace
 
 bool Typefaces::Load(PrinterModel model, std::string* error) {
-  if (FT_Init_FreeType(&faces_->library) != 0) {
+  const FT_Error started = FT_Init_FreeType(&faces_->library);
+  if (started == FT_Err_Out_Of_Memory) OutOfMemory();
+  if (started != 0) {
     *error = "FreeType cannot be started";
     return false;
   }
@@ -147,7 +150,9 @@ bool Typefaces::Load(PrinterModel model, std::string* error) {
       return false;
     }
     Face& face = faces_->face[i];
-    if (FT_New_Face(faces_->library, file.c_str(), index, &face.ft) != 0) {
+    const FT_Error opened = FT_New_Face(faces_->library, file.c_str(), index, &face.ft);
+    if (opened == FT_Err_Out_Of_Memory) OutOfMemory();
+    if (opened != 0) {
       face.ft = nullptr;
       *error = "the font file " + file + " of " + name + " cannot be read";
       return false;
@@ -295,6 +300,13 @@ void SheetDraw(cairo_t* cr, const Sheet& sheet, const Typefaces& typefaces) {
 
 namespace {
 
+// True when status is a success. Out of memory ends the run as any
+// allocation that fails does.
+bool CairoOk(cairo_status_t status) {
+  if (status == CAIRO_STATUS_NO_MEMORY) OutOfMemory();
+  return status == CAIRO_STATUS_SUCCESS;
+}
+
 cairo_status_t StreamWrite(void* closure, const unsigned char* data, unsigned int length) {
   std::FILE* stream = static_cast<std::FILE*>(closure);
   return std::fwrite(data, 1, length, stream) == length ? CAIRO_STATUS_SUCCESS
@@ -323,14 +335,13 @@ PdfWriter::~PdfWriter() {
 bool PdfWriter::AddSheet(const Sheet& sheet, const Typefaces& typefaces) {
   SheetDraw(cr_, sheet, typefaces);
   cairo_show_page(cr_);
-  return cairo_status(cr_) == CAIRO_STATUS_SUCCESS &&
-         cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+  return CairoOk(cairo_status(cr_)) && CairoOk(cairo_surface_status(surface_));
 }
 
 bool PdfWriter::Finish() {
   if (!finished_) cairo_surface_finish(surface_);
   finished_ = true;
-  return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS && std::fflush(stream_) == 0 &&
+  return CairoOk(cairo_surface_status(surface_)) && std::fflush(stream_) == 0 &&
          !std::ferror(stream_);
 }
 
@@ -345,11 +356,10 @@ bool PngWrite(std::FILE* stream, const Sheet& sheet, const Paper& paper, int dpi
   cairo_paint(cr);
   cairo_scale(cr, scale, scale);
   SheetDraw(cr, sheet, typefaces);
-  bool written = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  bool written = CairoOk(cairo_status(cr));
   cairo_destroy(cr);
   cairo_surface_flush(surface);
-  written = written &&
-            cairo_surface_write_to_png_stream(surface, StreamWrite, stream) == CAIRO_STATUS_SUCCESS;
+  written = written && CairoOk(cairo_surface_write_to_png_stream(surface, StreamWrite, stream));
   cairo_surface_destroy(surface);
   return written && std::fflush(stream) == 0 && !std::ferror(stream);
 }

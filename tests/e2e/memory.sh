@@ -2,7 +2,7 @@
 # The built quillo under limits on its address space (ulimit -v), as a
 # careful user or a build server runs it.
 #
-#   memory.sh QUILLO BENCH_GEN CASE
+#   memory.sh QUILLO BENCH_GEN CASE [PREVIEW]
 #
 # fits: the smallest limit at which the example and a 100,000-topic help
 # file succeed on one processor is found by bisection; on all processors
@@ -15,6 +15,10 @@
 # for index name" on standard output, status 1; anywhere else "Out of
 # memory" on standard error, status 255; --check: status 2), never by an
 # abort, and leave no file of their own.
+# preview: quillo-preview (PREVIEW) of the example's manual under limits
+# below what it needs: success, or "Out of memory" and status 255 (or, when
+# the fonts cannot be had, the font's message and status 1), never an
+# abort, and no file of its own left.
 # Needs three processors or more for fits (skipped, 77, with fewer).
 set -u
 export LC_ALL=C
@@ -22,6 +26,7 @@ export LC_ALL=C
 QUILLO=$1
 GEN=$2
 CASE=$3
+PREVIEW=${4:-}
 . "$(dirname "$0")/lib.sh"
 export SOURCE_DATE_EPOCH=699804429
 EXAMPLE=$(cd "$(dirname "$0")/../../examples" && pwd)/cardwren.hlp
@@ -103,6 +108,30 @@ ends_cleanly)
     expect_clean_end check "$kb"
     limited "$((kb * 2))" "$PROGRAM" --html o.html many.hlp TITLE
     expect_clean_end html "$((kb * 2))"
+  done
+  ;;
+
+preview)
+  "$PROGRAM" example.hlp ex.h ex.doc E TITLE </dev/null >/dev/null 2>&1 || fail "no manual"
+  start=1000
+  while limited "$start" "$PREVIEW" --help && [ "$status" -ne 0 ]; do start=$((start + 250)); done
+  least=$start
+  while limited "$least" "$PREVIEW" ex.doc ex.pdf && [ "$status" -ne 0 ]; do
+    least=$((least + 250))
+    rm -f ex.pdf
+  done
+  [ -s ex.pdf ] || fail "no PDF at $least KB"
+  rm -f ex.pdf
+  for ((kb = start; kb < least; kb += 250)); do
+    limited "$kb" "$PREVIEW" ex.doc ex.pdf
+    if [ "$status" -eq 255 ] && [ "$(cat err)" = "Out of memory" ]; then
+      :
+    elif [ "$status" -eq 1 ] && grep -q "^quillo-preview: the font" err; then
+      :
+    else
+      fail "preview at $kb KB: status $status, stderr [$(tail -c 300 err)]"
+    fi
+    expect_listing example.hlp many.hlp ex.h ex.doc out err
   done
   ;;
 
