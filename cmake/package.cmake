@@ -46,7 +46,7 @@ else()
                  "(Debian: dpkg-dev)")
 endif()
 if(TARGET quillo-preview)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-freefont-ttf")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-freefont-ttf, fonts-urw-base35")
 endif()
 
 # The default component and the Debian one (cmake/install.cmake); not the

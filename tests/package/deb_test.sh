@@ -41,7 +41,7 @@ field Maintainer | grep -q '^[^<]* <[^@>]*@[^>]*>$' || fail "Maintainer: '$(fiel
 depends=$(field Depends)
 # libc6 comes from dpkg-shlibdeps, the fonts are the preview's.
 needed=libc6
-[ -x "$build/quillo-preview" ] && needed="$needed libcairo2 fonts-dejavu-core fonts-freefont-ttf"
+[ -x "$build/quillo-preview" ] && needed="$needed libcairo2 fonts-dejavu-core fonts-freefont-ttf fonts-urw-base35"
 for package in $needed; do
   echo "$depends" | tr ',' '\n' | grep -q "^ *$package\( (.*)\)\?$" ||
     fail "Depends: '$depends' lacks $package"
