@@ -21,3 +21,12 @@ if(TARGET quillo AND NOT WIN32)
     set_tests_properties(faults.pty.${case} PROPERTIES TIMEOUT 60)
   endforeach()
 endif()
+
+# How the outputs are put in place (tests/e2e/outputs.sh).
+if(TARGET quillo AND NOT WIN32)
+  foreach(case two_runs copied_during_run failed_run replaced descriptors closed_streams in_place)
+    add_test(NAME app.outputs.${case}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/outputs.sh $<TARGET_FILE:quillo> ${case})
+    set_tests_properties(app.outputs.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  endforeach()
+endif()

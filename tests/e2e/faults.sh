@@ -56,22 +56,6 @@ expect_files() {
   [ "$have" = "$want" ] || fail "$dir holds [$have], expected [$want]"
 }
 
-# as_unprivileged CMD ARGS...: runs a command as a user that file
-# permissions apply to: the caller itself when it is not root, else nobody.
-# Returns 126 when there is no way to do so.
-as_unprivileged() {
-  if [ "$(id -u)" -ne 0 ]; then
-    "$@"
-  elif setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
-    setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"
-  elif su -s /bin/sh -c true nobody 2>/dev/null; then
-    # "--": the command's own options are not su's.
-    su -s /bin/sh -c '"$0" "$@"' nobody -- "$@"
-  else
-    return 126
-  fi
-}
-
 # The page model. A manual written to a plain file (not *.PRN, not a
 # device) begins with the bare codes 0x12 0x01 0x1C. A text page: the date
 # row (margin, 0x02, 0x1C, the date, 35 blanks, the time), a row of 6

@@ -76,6 +76,22 @@ install_copy() {
   done
 }
 
+# as_unprivileged CMD ARGS...: runs a command as a user that file
+# permissions apply to: the caller itself when it is not root, else nobody.
+# Returns 126 when there is no way to do so.
+as_unprivileged() {
+  if [ "$(id -u)" -ne 0 ]; then
+    "$@"
+  elif setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"
+  elif su -s /bin/sh -c true nobody 2>/dev/null; then
+    # "--": the command's own options are not su's.
+    su -s /bin/sh -c '"$0" "$@"' nobody -- "$@"
+  else
+    return 126
+  fi
+}
+
 # The end of a test script: 0 when every check passed, else 1.
 finish() {
   if [ "$failures" -ne 0 ]; then
