@@ -1,5 +1,4 @@
 #include "app/run_state.h"
-#include "platform/files.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 #include "app/scanner.h"
 #include "app/topic_index.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "test_support.h"
 
 namespace {
