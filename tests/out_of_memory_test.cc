@@ -19,6 +19,21 @@
 #include "platform/large_blocks.h"
 #include "print/print_fail.h"
 
+// The address sanitizer ends a process on an allocation it cannot meet,
+// and a limit on the address space leaves it no room for its shadow
+// memory: these tests are for builds without it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLO_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLO_SANITIZED 1
+#endif
+#if !defined(_WIN32) && !defined(QUILLO_SANITIZED)
+#define QUILLO_LIMITS_ADDRESS_SPACE 1
+#endif
+
 namespace {
 
 using testing::ExitedWithCode;
@@ -27,6 +42,9 @@ using testing::ExitedWithCode;
 constexpr size_t TOO_MUCH = SIZE_MAX / 4;
 
 TEST(OutOfMemoryDeathTest, EveryFailedAllocationEndsTheRunWithAMessage) {
+#ifdef QUILLO_SANITIZED
+  GTEST_SKIP() << "the address sanitizer ends the process itself";
+#endif
   // Without a handler of the program's: "Out of memory", status 255, for
   // the standard library's allocations, the tables' and printer control's.
   EXPECT_EXIT(
@@ -61,17 +79,6 @@ TEST(OutOfMemoryDeathTest, EveryFailedAllocationEndsTheRunWithAMessage) {
       },
       ExitedWithCode(2), "^Out of memory\n$");
 }
-
-// A limit on the address space leaves the sanitizers no room for their
-// shadow memory: only without them.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUILLO_SANITIZED 1
-#endif
-#endif
-#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__) && !defined(QUILLO_SANITIZED)
-#define QUILLO_LIMITS_ADDRESS_SPACE 1
-#endif
 
 #ifdef QUILLO_LIMITS_ADDRESS_SPACE
 // Lets the process have only `more` bytes of address space beyond what it
