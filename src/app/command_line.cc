@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/html_run.h"
+#include "app/messages.h"
 #include "app/run_state.h"
 #include "app/scanner.h"
 #include "app/topic_index.h"
@@ -70,13 +71,15 @@ const char* const USAGE_TEXT[] = {
 // Follows the usage screen, for --help and too few arguments alike.
 const char OPTIONS_TEXT[] =
     "\n"
-    "OPTIONS (before <input file>):\n"
+    "OPTIONS (first, before <input file>):\n"
     "   --check <help file>...  report what the help files' manual and include\n"
     "                           file would not show as written; write nothing\n"
-    "   --html <page> <input file> <text>\n"
+    "   --html <page> [--lang <code>] <input file> <text>\n"
     "                           write the help as one web page (HTML), with\n"
     "                           <text> as its title; no include file, no manual\n"
-    "   --quiet                 run without warnings\n"
+    "                           (--lang: the language tag of its text; en)\n"
+    "   --quiet                 run without warnings (in a run, also among the\n"
+    "                           files before <printer>)\n"
     "   --help                  show this screen\n"
     "   --version               show the version\n"
     "   --                      end of the options\n";
@@ -86,54 +89,146 @@ const char OPTIONS_TEXT[] =
 #endif
 const char VERSION_TEXT[] = "quillo " QUILLO_VERSION "\n";
 
-// The command line's options, before its file names.
-struct Options {
-  bool check = false;
-  bool html = false;
-  bool quiet = false;
-  int first = 1;  // the first argument that is not an option
-};
-
-// Options stand first; a first argument that is not one of them is a file
-// name, and "--" ends them. --help and --version end the process.
-Options OptionsOf(int argc, char** argv) {
-  Options options;
-  for (; options.first < argc; ++options.first) {
-    const std::string argument = argv[options.first];
-    if (argument == "--") {
-      ++options.first;
-      break;
-    }
-    if (argument == "--check") {
-      options.check = true;
-    } else if (argument == "--html") {
-      options.html = true;
-    } else if (argument == "--quiet") {
-      options.quiet = true;
-    } else if (argument == "--help") {
-      ShowUsage();
-    } else if (argument == "--version") {
-      std::fputs(VERSION_TEXT, stdout);
-      ExitRun();
-    } else {
-      break;
-    }
+// Ends the process once what it wrote to standard output is out: status,
+// or 1 with "quillo: write error: <reason>" when it could not be written.
+[[noreturn]] void StandardOutputExit(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    const int error = errno != 0 ? errno : EIO;
+    std::fprintf(stderr, "quillo: write error: %s\n", std::strerror(error));
+    ExitRunStatus(1);
   }
-  return options;
+  ExitRunStatus(status);
 }
 
 // The usage screen and the options on standard output, then the status.
 [[noreturn]] void UsageExit(int status) {
   for (const char* line : USAGE_TEXT) std::fputs(line, stdout);
   std::fputs(OPTIONS_TEXT, stdout);
-  ExitRunStatus(status);
+  StandardOutputExit(status);
+}
+
+// A command line that asks for nothing quillo can do: "quillo: <what>" on
+// standard error, the usage screen, status 2.
+[[noreturn]] void UsageError(const std::string& what) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "quillo: %s\n", what.c_str());
+  UsageExit(2);
+}
+
+// The runs a command line asks for.
+enum class Mode { RUN, CHECK, HTML };
+
+// The command line, its options taken out: the mode, its page (--html),
+// the options' values and the operands (the run: help file, include file,
+// manual, printer letter, title words; --check: help files; --html: help
+// file, title words).
+struct Command {
+  Mode mode = Mode::RUN;
+  bool quiet = false;
+  std::string page;
+  std::string language = "en";
+  std::vector<char*> operands;
+};
+
+// A language tag as the page takes it: letters, digits and hyphens.
+bool IsLanguageTag(const char* tag) {
+  if (*tag == '\0') return false;
+  for (; *tag != '\0'; ++tag) {
+    const char c = *tag;
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// True for an argument that reads as an option: "-" and more.
+bool LooksLikeOption(const char* argument) {
+  return argument[0] == '-' && argument[1] != '\0';
+}
+
+// The options stand first: a mode option (--check; --html with its page)
+// and the other options, which end at the first operand or at "--".
+// --help and --version end the process.
+Command CommandOf(int argc, char** argv) {
+  Command command;
+  int i = 1;
+  bool optionsEnded = false;
+  for (; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--") {
+      optionsEnded = true;
+      ++i;
+      break;
+    }
+    if (argument == "--check" || argument == "--html") {
+      const Mode mode = argument == "--check" ? Mode::CHECK : Mode::HTML;
+      if (command.mode != Mode::RUN && command.mode != mode) {
+        UsageError("--check and --html are two runs: give one of them");
+      }
+      command.mode = mode;
+      if (mode == Mode::HTML) {
+        // "--" first: the options end there, and a page may be named like one.
+        if (i + 1 < argc && std::strcmp(argv[i + 1], "--") == 0) {
+          optionsEnded = true;
+          ++i;
+        }
+        if (i + 1 >= argc) UsageError("--html needs a page and a help file");
+        command.page = argv[++i];
+        if (optionsEnded) {
+          ++i;
+          break;
+        }
+      }
+    } else if (argument == "--quiet") {
+      command.quiet = true;
+    } else if (argument == "--lang") {
+      if (command.mode != Mode::HTML) UsageError("--lang is an option of --html");
+      if (i + 1 >= argc || !IsLanguageTag(argv[i + 1])) {
+        UsageError(std::string("--lang needs a language tag of letters, digits and hyphens") +
+                   (i + 1 < argc ? ", not " + EchoedWord(argv[i + 1]) : ""));
+      }
+      command.language = argv[++i];
+    } else if (argument == "--help") {
+      UsageExit(0);
+    } else if (argument == "--version") {
+      std::fputs(VERSION_TEXT, stdout);
+      StandardOutputExit(0);
+    } else if (LooksLikeOption(argv[i])) {
+      UsageError("unknown option " + EchoedOption(argument));
+    } else {
+      break;
+    }
+  }
+  // The run's files: --quiet may stand among them, before the printer
+  // letter; the title words after it are taken as they stand.
+  constexpr size_t RUN_FILES = 4;
+  for (; i < argc; ++i) {
+    if (command.mode == Mode::RUN && !optionsEnded && command.operands.size() < RUN_FILES) {
+      const std::string argument = argv[i];
+      if (argument == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      if (argument == "--quiet") {
+        command.quiet = true;
+        continue;
+      }
+      if (argument == "--check" || argument == "--html" || argument == "--lang" ||
+          argument == "--help" || argument == "--version") {
+        UsageError(argument + " stands first, before the files");
+      }
+      if (LooksLikeOption(argv[i])) UsageError("unknown option " + EchoedOption(argument));
+    }
+    command.operands.push_back(argv[i]);
+  }
+  return command;
 }
 
 // --check: each help file read to its end as a run would read it, with
 // the page composed and dropped; no file is written and no definition
 // read. 0: no warnings; 1: warnings; 2: a file could not be read.
 [[noreturn]] void CheckHelpFiles(int count, char** names, bool quiet) {
-  if (count == 0) UsageExit(2);
   int status = 0;
   for (int i = 0; i < count; ++i) {
     RunStateReset();
@@ -178,17 +273,18 @@ void CheckTitle(const std::string& title, int argc, char** argv) {
   });
 }
 
-// True when name is one of the printer definitions the program finds, the
-// chosen one or another: beside the program or in ../share/quillo/.
-bool IsDefinitionFile(const std::string& name, const std::string& programDirectory) {
+// The printer definition that name is, of those the program finds (the
+// chosen one or another, beside the program or in ../share/quillo/); empty
+// when it is none of them.
+std::string DefinitionFileOf(const std::string& name, const std::string& programDirectory) {
   for (const char* letter : {"E", "H", "I"}) {
     const char* file = DefinitionFileName(letter);
     for (const std::string& directory :
          {programDirectory, programDirectory + SHARED_DEFINITION_DIRECTORY}) {
-      if (SameFile(name, directory + file)) return true;
+      if (SameFile(name, directory + file)) return directory + file;
     }
   }
-  return false;
+  return "";
 }
 
 // How far into an existing output the check for help topics looks.
@@ -217,6 +313,14 @@ void CheckSourceDateEpoch() {
   int64_t seconds;
   if (value != nullptr && !ParseSourceDateEpoch(value, &seconds)) {
     std::fprintf(stderr, "Invalid SOURCE_DATE_EPOCH\n");
+    if (*value == '\0') {
+      std::fprintf(stderr, "quillo: SOURCE_DATE_EPOCH is empty\n");
+    } else {
+      std::fprintf(stderr,
+                   "quillo: SOURCE_DATE_EPOCH %s is not a whole number of seconds from 0 to "
+                   "253402300799\n",
+                   EchoedWord(value).c_str());
+    }
     ExitRunStatus(1);
   }
 }
@@ -232,7 +336,8 @@ void RunBegin(const std::string& helpName) {
   // The help file first: a command line whose help file does not open
   // (arguments shifted by one, a misspelt name) must not cost a file.
   if (!runContext.helpFile.Open(runContext.helpName)) {
-    FatalExit("\nInput help file not found\n");
+    FatalExitWhy("\nInput help file not found\n",
+                 ShownName(runContext.helpName) + ": " + std::strerror(errno));
   }
   runContext.helpFile.WatchWhileWaiting(ConsoleKeyDescriptor(), KeysWhileWaiting);
 }
@@ -241,12 +346,15 @@ void CheckOutputs(const std::vector<const std::string*>& outputs,
                   const std::string& programDirectory) {
   for (const std::string* output : outputs) {
     if (SameFile(*output, runContext.helpName)) {
-      FatalExit("\nOutput file would overwrite the input file\n");
+      FatalExitWhy("\nOutput file would overwrite the input file\n",
+                   ShownName(*output) + " is the help file " + ShownName(runContext.helpName));
     }
   }
   for (const std::string* output : outputs) {
-    if (IsDefinitionFile(*output, programDirectory)) {
-      FatalExit("\nOutput file would overwrite the printer definition file\n");
+    const std::string definition = DefinitionFileOf(*output, programDirectory);
+    if (!definition.empty()) {
+      FatalExitWhy("\nOutput file would overwrite the printer definition file\n",
+                   ShownName(*output) + " is the printer definition " + ShownName(definition));
     }
   }
   // One device may be named twice (two spellings of the null device).
@@ -255,7 +363,8 @@ void CheckOutputs(const std::vector<const std::string*>& outputs,
     const std::string& second = *outputs[1];
     const bool device = FileExists(first) && !IsRegularFile(first);
     if (first == second || (SameFile(first, second) && !device)) {
-      FatalExit("\nBoth output files name the same file\n");
+      FatalExitWhy("\nBoth output files name the same file\n",
+                   ShownName(first) + " and " + ShownName(second) + " are one file");
     }
   }
   for (const std::string* output : outputs) {
@@ -275,23 +384,28 @@ int QuilloMain(int argc, char** argv) {
   PlatformCatchExits();
   OutOfMemoryStart();
   OutOfMemorySetHandler(RunOutOfMemory);
-  const Options options = OptionsOf(argc, argv);
-  if (options.check && options.html) UsageExit(2);
-  if (options.check) CheckHelpFiles(argc - options.first, argv + options.first, options.quiet);
-  if (options.html) {
-    // The page and the help file, then the title words.
-    const int count = argc - options.first;
-    if (count < 2) UsageExit(2);
-    char** operands = argv + options.first;
-    runContext.quiet = options.quiet;
-    HtmlRun(operands[0], operands[1], count - 2, operands + 2, ProgramDirectory(argv[0]));
+  if (argc < 2) UsageExit(0);
+  Command command = CommandOf(argc, argv);
+  runContext.quiet = command.quiet;
+  const auto count = static_cast<int>(command.operands.size());
+  char** operands = command.operands.data();
+  switch (command.mode) {
+    case Mode::CHECK:
+      if (count == 0) UsageError("--check needs a help file");
+      CheckHelpFiles(count, operands, command.quiet);
+    case Mode::HTML:
+      if (count == 0) UsageError("--html needs a page and a help file");
+      HtmlRun(command.page, operands[0], count - 1, operands + 1, ProgramDirectory(argv[0]));
+    case Mode::RUN:
+      break;
   }
-  // The run sees the program's name and the arguments after the options.
-  std::vector<char*> arguments(argv + options.first, argv + argc);
-  arguments.insert(arguments.begin(), argv[0]);
-  arguments.push_back(nullptr);
-  runContext.quiet = options.quiet;
-  StartRun(static_cast<int>(arguments.size() - 1), arguments.data());
+  static const char* const TOO_FEW[] = {"no help file given", "no output files given",
+                                        "no manual given", "no printer letter given"};
+  if (count < 4) UsageError(TOO_FEW[count]);
+  // The run sees the program's name and its operands.
+  command.operands.insert(command.operands.begin(), argv[0]);
+  command.operands.push_back(nullptr);
+  StartRun(count + 1, command.operands.data());
   ScanHelpFile();
   FinishRun();
   ExitRun();
@@ -326,10 +440,19 @@ void StartRun(int argc, char** argv) {
   // The definition before any output: one that is missing or cannot be
   // read costs nothing. The outputs are written beside their names, which
   // nothing touches until both are complete (OutputsPlace).
+  // Where neither place has the definition, the message names the first;
+  // the second follows it.
+  const std::string shared =
+      programDirectory + SHARED_DEFINITION_DIRECTORY + DefinitionFileName(argv[4]);
+  if (!FileExists(definitionPath) && definitionPath != shared) {
+    PrinterLoadFailNote("quillo: also looked in " + ShownName(shared));
+  }
   PrinterLoad(HEADER_LINES, FOOTER_LINES, PAPER_LENGTH, PAPER_WIDTH, definitionPath.c_str());
   if (!runContext.includeFile.Create(runContext.includeName)) {
+    const int error = errno;
     runContext.helpFile.Close();
-    FatalExit("\nInput header file name not found\n");
+    FatalExitWhy("\nInput header file name not found\n",
+                 ShownName(runContext.includeName) + ": " + std::strerror(error));
   }
   if (PrinterOpen(CHARS_PER_INCH, LINES_PER_INCH, runContext.manualName.c_str()) == -1) {
     ExitRunStatus(255);  // printer control has said why

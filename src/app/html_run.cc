@@ -2,15 +2,18 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/messages.h"
 #include "app/run_state.h"
 #include "app/scanner.h"
 #include "app/topic_index.h"
 #include "app/warnings.h"
+#include "platform/c_strings.h"
 #include "platform/console.h"
 #include "platform/file_replacement.h"
 #include "platform/files.h"
@@ -36,14 +39,40 @@ void PageFileWrite(const std::string& name, const std::vector<uint32_t>& order) 
   }
 }
 
-// The page's title: the title words as the manual's header takes them,
-// without the blank after the last; with none, the help file's name
-// without its directory.
+// The page's title: the title words whole, one blank between two; with
+// none, the help file's name without its directory. (The cut at 101
+// characters is the manual header's.)
 std::string PageTitle(const std::string& helpName, int count, char** words) {
-  std::string title = TitleOfWords(count, words);
-  if (!title.empty() && title.back() == ' ') title.pop_back();
+  std::string title;
+  for (int i = 0; i < count; ++i) title += (i == 0 ? "" : " ") + std::string(words[i]);
   if (title.empty()) title = helpName.substr(PathDirectory(helpName).size());
   return title;
+}
+
+// True when name may be replaced by a page: it is no regular file, or an
+// empty one, or one that begins as a web page ("<!DOCTYPE html" in any
+// case, after a UTF-8 byte-order mark if there is one). A file that cannot
+// be read is left to the writing to fail on.
+bool ReplaceableByPage(const std::string& name) {
+  if (!IsRegularFile(name)) return true;
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return true;
+  char start[3 + 14];
+  const size_t n = std::fread(start, 1, sizeof start, file);
+  std::fclose(file);
+  if (n == 0) return true;
+  const char* text = start;
+  size_t left = n;
+  if (left >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
+    text += 3;
+    left -= 3;
+  }
+  static const char DOCTYPE[] = "<!doctype html";
+  if (left < sizeof DOCTYPE - 1) return false;
+  for (size_t i = 0; i + 1 < sizeof DOCTYPE; ++i) {
+    if (AsciiLower(text[i]) != DOCTYPE[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -55,6 +84,11 @@ void HtmlRun(const std::string& pageName, const std::string& helpName, int count
   // nothing is made before the whole help file has been read.
   RunBegin(helpName);
   CheckOutputs({&pageName}, programDirectory);
+  if (!ReplaceableByPage(pageName)) {
+    const std::string message =
+        "\nOutput file " + ShownName(pageName) + " is not a web page; it is not overwritten\n";
+    FatalExit(message.c_str());
+  }
 
   page = std::make_unique<HtmlPage>(PageTitle(helpName, count, words));
   htmlPage = page.get();

@@ -97,6 +97,14 @@ void FatalExit(const char* message) {
   PlatformExit(runContext.checkOnly ? 2 : 1);
 }
 
+void FatalExitWhy(const char* message, const std::string& why) {
+  if (runContext.helpFile.IsOpen()) runContext.helpFile.Close();
+  std::printf("\n%s\n", message);
+  std::fflush(stdout);
+  std::fprintf(stderr, "quillo: %s\n", why.c_str());
+  PlatformExit(runContext.checkOnly ? 2 : 1);
+}
+
 void RunOutOfMemory() {
   std::fflush(stdout);
   std::fputs("Out of memory\n", stderr);

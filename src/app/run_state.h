@@ -67,6 +67,10 @@ void OutputsPlace();
 // (--check: 2).
 [[noreturn]] void FatalExit(const char* message);
 
+// FatalExit, and then why on standard error as "quillo: <why>": the file
+// and the reason that the message does not name.
+[[noreturn]] void FatalExitWhy(const char* message, const std::string& why);
+
 // Ends the run when memory runs out outside the topic index: "Out of
 // memory" on standard error, status 255 (--check: 2). The run's handler
 // for OutOfMemory (platform/out_of_memory.h).

@@ -37,3 +37,8 @@ size_t FormatNumberFieldLength(int64_t value, int width, char fill, char* out);
 inline char AsciiUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
+
+// An ASCII letter in lower case; every other byte as it is.
+inline char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}

@@ -8,6 +8,7 @@
 
 #include "platform/c_strings.h"
 #include "platform/created_files.h"
+#include "platform/exit.h"
 #include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "print/area.h"
@@ -23,6 +24,9 @@ namespace {
 
 // The manual's file, while it is written and until it is put in place.
 FileReplacement outputFile;
+
+// A line for standard error after the message of a load that fails.
+std::string loadFailNote;
 
 // Truncates toward zero; a value outside the 16-bit range (never reached
 // with sane paper sizes) becomes 0 instead of undefined behaviour.
@@ -60,27 +64,42 @@ void PageFrameLoad(int16_t headerSize, int16_t footerSize, double paperLength, d
 
 }  // namespace
 
+void PrinterLoadFailNote(const std::string& note) {
+  loadFailNote = note;
+}
+
 void PrinterLoad(int16_t headerSize, int16_t footerSize, double paperLength, double paperWidth,
                  const char* path) {
+  std::string message;
+  bool withError = true;  // the system's reason follows the message
   switch (DefinitionFileRead(path, &printerDefinition)) {
     case DefinitionRead::DECODED:
-      break;
+      PageFrameLoad(headerSize, footerSize, paperLength, paperWidth);
+      return;
     case DefinitionRead::NOT_OPENED:
-      PrinterFailWithError(Formatted("Unable to open Printer Definition File ", path).c_str(),
-                           PRINTER_EXIT_STATUS);
+      message = Formatted("Unable to open Printer Definition File ", path);
+      break;
     case DefinitionRead::NOT_READ:
-      PrinterFailWithError(Formatted("Unable to read Printer Definition File ", path).c_str(),
-                           PRINTER_EXIT_STATUS);
+      message = Formatted("Unable to read Printer Definition File ", path);
+      break;
     case DefinitionRead::TOO_SHORT:
       // A file that simply ends too soon has no system error to report.
-      PrinterFail((Formatted("Unable to read Printer Definition File ", path) + ": shorter than " +
-                   std::to_string(DEFINITION_SIZE) + " bytes")
-                      .c_str(),
-                  PRINTER_EXIT_STATUS);
+      message = Formatted("Unable to read Printer Definition File ", path) + ": shorter than " +
+                std::to_string(DEFINITION_SIZE) + " bytes";
+      withError = false;
+      break;
     case DefinitionRead::BAD_LENGTHS:
-      PrinterFail(Formatted("Invalid Printer Definition File ", path).c_str(), PRINTER_EXIT_STATUS);
+      message = Formatted("Invalid Printer Definition File ", path);
+      withError = false;
+      break;
   }
-  PageFrameLoad(headerSize, footerSize, paperLength, paperWidth);
+  if (withError) {
+    std::perror(message.c_str());
+  } else {
+    std::fprintf(stderr, "%s\n", message.c_str());
+  }
+  if (!loadFailNote.empty()) std::fprintf(stderr, "%s\n", loadFailNote.c_str());
+  PlatformExit(PRINTER_EXIT_STATUS);
 }
 
 void PrinterLoadPlain(int16_t headerSize, int16_t footerSize, double paperLength,
@@ -183,5 +202,6 @@ void PrinterStateReset() {
   dateTimeSnapshot = DateTimeSnapshot{};
   outputFile.target.clear();
   outputFile.temporary.clear();
+  loadFailNote.clear();
   CreatedFilesForget();
 }

@@ -8,6 +8,10 @@
 void PrinterLoad(int16_t headerSize, int16_t footerSize, double paperLength, double paperWidth,
                  const char* path);
 
+// A line that follows PrinterLoad's message when the load fails (where
+// else the caller looked for the file, say).
+void PrinterLoadFailNote(const std::string& note);
+
 // As PrinterLoad, with a definition that sends nothing, read from no file:
 // for composing pages that no printer receives.
 void PrinterLoadPlain(int16_t headerSize, int16_t footerSize, double paperLength,

@@ -95,8 +95,12 @@ options)
   run "$PROGRAM" -- --check d.h d.doc E
   expect_status 0
   expect_file_bytes d.h '#define H_Dash    1\r\n'
-  # An argument that is no option is the help file, as before.
+  # An argument that looks like an option and is none is refused; after
+  # "--" it is a help file's name.
   run "$PROGRAM" --nothing d.h d.doc E
+  expect_status 2
+  expect_file_bytes err "quillo: unknown option '--nothing'\n"
+  run "$PROGRAM" -- --nothing d.h d.doc E
   expect_status 1
   expect_file_bytes out '\n\nInput help file not found\n\n'
   ;;

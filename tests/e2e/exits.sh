@@ -18,27 +18,74 @@ printf '*B1,Main Menu\r\nThe main menu.\r\n*E\r\n' >help.asc
 
 case $CASE in
 usage)
-  # Fewer than four arguments: the usage screen, status 0, and no file
-  # deleted or created, with none and with three arguments.
+  # No argument at all: the usage screen, status 0. Arguments too few for
+  # the run they ask for, an unknown option or an option where it does not
+  # belong: one line on stderr saying what is missing, the usage screen,
+  # status 2. No file is made or changed.
   printf 'keep' >inc.h
   printf 'keep' >man.doc
-  for args in "" "help.asc inc.h man.doc"; do
+  while IFS='|' read -r args status message; do
     # shellcheck disable=SC2086
     run "$PROGRAM" $args
-    expect_status 0
+    expect_status "$status"
     head -n 10 out >usage.head
     expect_file_bytes usage.head '\nUSAGE:\n   QUILLO <input file> <output file 1> <output file 2> <printer> <text>\n      <input file>..... TCXL ASCII help file\n      <output file 1>.. include file for program with help identifiers\n      <output file 2>.. program documentation manual\n      <printer>........ (E)pson (I)BM PRO (H)ewlet Packerd Laser Jet\n      <text>........... Page header text\n\n   QUILLO myprog.asc myprog.h myprog.doc E MY PROGRAM DOCUMENTATION Ver 2.1\n'
-    grep -qx 'AUTHOR:' out || fail "no AUTHOR: line"
-    grep -qx 'NOTICE: (Version 1.01)' out || fail "no NOTICE line"
+    grep -qx 'AUTHOR:' out || fail "[$args] no AUTHOR: line"
+    grep -qx 'NOTICE: (Version 1.01)' out || fail "[$args] no NOTICE line"
     [ "$(sed -n '/^AUTHOR:$/,/^NOTICE/p' out | grep -c '^   [^ ]')" -eq 3 ] || fail "not three contact lines"
     [ "$(sed -n '/^NOTICE/,/^$/p' out | grep -c '^   [^ ]')" -eq 6 ] || fail "not six notice lines"
-    grep -q '^   --check <help file>\.\.\.' out || fail "no options after the usage screen"
-    [ ! -s err ] || fail "wrote to stderr"
+    grep -q '^   --check <help file>\.\.\.' out || fail "[$args] no options after the usage screen"
+    if [ -z "$message" ]; then
+      [ ! -s err ] || fail "[$args] wrote to stderr: $(cat err)"
+    else
+      expect_file_bytes err "quillo: $message\n"
+    fi
     expect_file_bytes inc.h 'keep'
     expect_file_bytes man.doc 'keep'
     rm -f out err usage.head expected.bytes
-    [ "$(ls | sort | tr '\n' ' ')" = "help.asc inc.h man.doc " ] || fail "files created: $(ls)"
-  done
+    [ "$(ls | sort | tr '\n' ' ')" = "help.asc inc.h man.doc " ] || fail "[$args] files created: $(ls)"
+  done <<'CASES'
+|0|
+help.asc|2|no output files given
+help.asc inc.h|2|no manual given
+help.asc inc.h man.doc|2|no printer letter given
+--quiet|2|no help file given
+--|2|no help file given
+--quiet help.asc inc.h --quiet man.doc|2|no printer letter given
+--check|2|--check needs a help file
+--quiet --check|2|--check needs a help file
+--html|2|--html needs a page and a help file
+--html page.html|2|--html needs a page and a help file
+--chek help.asc|2|unknown option '--chek'
+--versoin|2|unknown option '--versoin'
+-x help.asc inc.h man.doc E|2|unknown option '-x'
+help.asc -q inc.h man.doc E|2|unknown option '-q'
+help.asc inc.h man.doc --check E|2|--check stands first, before the files
+--lang de help.asc inc.h man.doc E|2|--lang is an option of --html
+--check --html page.html help.asc|2|--check and --html are two runs: give one of them
+CASES
+  # --quiet among the run's files, before the printer letter; after it,
+  # and after "--", a word is a title word or a file.
+  run "$PROGRAM" help.asc --quiet inc.h man.doc E T
+  expect_status 0
+  [ -s inc.h ] && [ -s man.doc ] && [ ! -e ./--quiet ] || fail "--quiet among the files"
+  run "$PROGRAM" help.asc inc.h man.doc E --quiet -x
+  expect_status 0
+  grep -a -q -- '--quiet -x' man.doc || fail "title words after the letter are not taken as they stand"
+  printf 'keep' >inc.h
+  printf 'keep' >man.doc
+  # The usage screen, --help and --version that cannot be written: status
+  # 1 and the reason.
+  if [ -w /dev/full ]; then
+    for args in "" "--help" "--version" "help.asc"; do
+      # shellcheck disable=SC2086
+      "$PROGRAM" $args </dev/null >/dev/full 2>err
+      status=$?
+      expect_status 1
+      expect_file_bytes err "$( [ "$args" = help.asc ] && printf 'quillo: no output files given\\n')quillo: write error: No space left on device\n"
+    done
+  fi
+  rm -f err expected.bytes
   ;;
 missing_help)
   # The help file is opened before anything is deleted: a help file that
@@ -71,7 +118,8 @@ missing_definition)
     printf 'old' >man.doc
     run "$WORK/nodefs/quillo" help.asc inc.h man.doc "$letter"
     expect_status 255
-    expect_file_bytes err "Unable to open Printer Definition File $WORK/nodefs/$name: No such file or directory\n"
+    # The second place it looked in follows.
+    expect_file_bytes err "Unable to open Printer Definition File $WORK/nodefs/$name: No such file or directory\nquillo: also looked in $WORK/nodefs/../share/quillo/$name\n"
     # The definition is read before any output is made: the old manual
     # stays, and nothing else is left.
     expect_file_bytes man.doc 'old'
@@ -164,16 +212,24 @@ source_date_epoch)
   for value in "" "abc" "-1" "+5" " 5" "5 " "1e5" "0x10" "253402300800" "99999999999999999999999"; do
     SOURCE_DATE_EPOCH=$value run "$PROGRAM" help.asc inc.h man.doc E
     expect_status 1
-    expect_file_bytes err 'Invalid SOURCE_DATE_EPOCH\n'
+    if [ -z "$value" ]; then
+      expect_file_bytes err 'Invalid SOURCE_DATE_EPOCH\nquillo: SOURCE_DATE_EPOCH is empty\n'
+    else
+      expect_file_bytes err "Invalid SOURCE_DATE_EPOCH\nquillo: SOURCE_DATE_EPOCH \"$(printf '%.60s' "$value")\" is not a whole number of seconds from 0 to 253402300799\n"
+    fi
     expect_file_bytes inc.h 'old'
   done
+  # Bytes outside printable ASCII are shown as \xNN.
+  SOURCE_DATE_EPOCH=$(printf '1\0332\303\274') run "$PROGRAM" help.asc inc.h man.doc E
+  expect_status 1
+  expect_file_bytes err 'Invalid SOURCE_DATE_EPOCH\nquillo: SOURCE_DATE_EPOCH "1\\x1B2\\xC3\\xBC" is not a whole number of seconds from 0 to 253402300799\n'
   for value in 0 0000700000000 253402300799; do
     SOURCE_DATE_EPOCH=$value run "$PROGRAM" help.asc inc.h man.doc E
     expect_status 0
   done
   # Checked after the argument count: the usage screen wins.
   SOURCE_DATE_EPOCH=abc run "$PROGRAM" help.asc
-  expect_status 0
+  expect_status 2
   ;;
 help_is_directory)
   mkdir helpdir

@@ -132,13 +132,16 @@ help_unopenable)
   ln -s loop2.asc loop1.asc
   ln -s loop1.asc loop2.asc
   long=$(printf 'h%.0s' $(seq 300)).asc
-  for help in loop1.asc help.asc/inside "$long"; do
+  # The second line names the file and the reason.
+  for pair in "loop1.asc:Too many levels of symbolic links" "help.asc/inside:Not a directory" \
+      "$long:File name too long"; do
+    help=${pair%%:*}
     printf 'old' >inc.h
     printf 'old' >man.doc
     run "$PROGRAM" "$help" inc.h man.doc I
     expect_status 1
     expect_file_bytes out '\n\nInput help file not found\n\n'
-    [ ! -s err ] || fail "$help: stderr: $(cat err)"
+    expect_file_bytes err "quillo: $help: ${pair#*:}\n"
     expect_file_bytes inc.h 'old'
     expect_file_bytes man.doc 'old'
   done
@@ -208,13 +211,14 @@ no_permission)
   unprivileged "$WORK/bin2/quillo" secret.asc inc.h man.doc I
   expect_status 1
   expect_file_bytes "$WORK/out" '\n\nInput help file not found\n\n'
+  expect_file_bytes "$WORK/err" 'quillo: secret.asc: Permission denied\n'
   expect_files . help.asc secret.asc
 
   # The include file cannot be created: the message, and nothing made.
   unprivileged "$WORK/bin2/quillo" help.asc ../ro/inc.h man.doc I
   expect_status 1
   expect_file_bytes "$WORK/out" '\n\nInput header file name not found\n\n'
-  [ ! -s "$WORK/err" ] || fail "stderr: $(cat "$WORK/err")"
+  expect_file_bytes "$WORK/err" 'quillo: ../ro/inc.h: Permission denied\n'
   expect_files ../ro
   expect_files . help.asc secret.asc
 
@@ -243,6 +247,7 @@ output_unopenable)
   run "$PROGRAM" help.asc incdir man.doc I
   expect_status 1
   expect_file_bytes out '\n\nInput header file name not found\n\n'
+  expect_file_bytes err 'quillo: incdir: Is a directory\n'
   [ -d incdir ] || fail "the include directory is gone"
   expect_file_bytes man.doc 'old'
   rm man.doc

@@ -16,15 +16,6 @@ CHECK="python3 $HERE/html_check.py"
 
 printf '*B1,Main Menu\r\nThe ^main^ menu.\r\n*E\r\n*B2,Open Box\r\nOpening.\r\n*E\r\n' >cardwren.hlp
 
-sums() { cksum "$@" 2>&1; }
-
-# expect_message TEXT: the documenter's message on stdout ("\n%s\n" around
-# a text that has its own newlines), nothing on stderr.
-expect_message() {
-  expect_file_bytes out "\n\n$1\n\n"
-  [ ! -s err ] || fail "stderr: $(head -c 300 err)"
-}
-
 case $CASE in
 golden)
   # A help file and its page worked out by hand: everything from <body> on
@@ -81,21 +72,23 @@ output_rules)
   before=$(sums cardwren.hlp)
   run "$PROGRAM" --html cardwren.hlp cardwren.hlp T
   expect_status 1
-  expect_message 'Output file would overwrite the input file'
+  expect_message 'Output file would overwrite the input file' 'cardwren.hlp is the help file cardwren.hlp'
   run "$PROGRAM" --html ./cardwren.hlp ../"$(basename "$WORK")"/cardwren.hlp
   expect_status 1
-  expect_message 'Output file would overwrite the input file'
+  expect_message 'Output file would overwrite the input file' \
+    "./cardwren.hlp is the help file ../$(basename "$WORK")/cardwren.hlp"
   ln -s cardwren.hlp link.html
   run "$PROGRAM" --html link.html cardwren.hlp
   expect_status 1
-  expect_message 'Output file would overwrite the input file'
+  expect_message 'Output file would overwrite the input file' 'link.html is the help file cardwren.hlp'
   [ "$(sums cardwren.hlp)" = "$before" ] || fail "cardwren.hlp changed"
   install_copy "$WORK/bin"
   saved=$(sums "$WORK"/bin/*.PRT)
   for definition in EPSON.PRT HPLJSII.PRT IBMPRO.PRT; do
     run "$WORK/bin/quillo" --html "$WORK/bin/$definition" cardwren.hlp
     expect_status 1
-    expect_message 'Output file would overwrite the printer definition file'
+    expect_message 'Output file would overwrite the printer definition file' \
+      "$WORK/bin/$definition is the printer definition $WORK/bin/$definition"
   done
   [ "$(sums "$WORK"/bin/*.PRT)" = "$saved" ] || fail "a definition changed"
   cp cardwren.hlp other.hlp
@@ -111,9 +104,32 @@ output_rules)
   printf 'old page' >old.html
   run "$PROGRAM" --html old.html missing.hlp
   expect_status 1
-  expect_message 'Input help file not found'
+  expect_message 'Input help file not found' 'missing.hlp: No such file or directory'
   expect_file_bytes old.html 'old page'
+  # Only a web page is replaced: a file that is neither empty nor begins as
+  # one is refused.
+  saved=$(sums old.html)
+  run "$PROGRAM" --html old.html cardwren.hlp
+  expect_status 1
+  expect_message 'Output file old.html is not a web page; it is not overwritten'
+  [ "$(sums old.html)" = "$saved" ] || fail "old.html changed"
+  # A page begins so in any case, after a byte-order mark; an empty file
+  # may be replaced too.
+  for start in '<!DOCTYPE html>' '<!doctype HTML>\n<html>' '\357\273\277<!DocType html>' ''; do
+    printf "$start" >old.html
+    run "$PROGRAM" --html old.html cardwren.hlp
+    expect_status 0
+    grep -q 'id="H_Open_Box"' old.html || fail "old.html beginning [$start] was not replaced"
+  done
+  # The page takes the title words whole: the manual's cut at 101
+  # characters is its header's.
+  words=$(printf 'word%02d ' $(seq 30))
+  # shellcheck disable=SC2086
+  run "$PROGRAM" --html long.html cardwren.hlp $words
+  expect_status 0
+  grep -q "<title>${words% }</title>" long.html || fail "the long title was cut"
   # An earlier page is replaced: nothing quillo writes holds a topic line.
+  : >old.html
   run "$PROGRAM" --html old.html cardwren.hlp
   expect_status 0
   run "$PROGRAM" --html old.html cardwren.hlp
@@ -125,7 +141,7 @@ failed_run)
   # A run that cannot write its page leaves nothing behind, not even the
   # file it wrote the page to; a run killed while it reads leaves nothing.
   mkdir readonly
-  printf 'old page' >readonly/page.html
+  printf '<!DOCTYPE html>old page' >readonly/page.html
   chmod a-w readonly
   if setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
     chmod a+rx "$WORK"
@@ -134,7 +150,7 @@ failed_run)
       cardwren.hlp
     expect_status 1
     grep -q '^Error writing readonly/page.html: Permission denied$' err || fail "stderr: $(cat err)"
-    expect_file_bytes readonly/page.html 'old page'
+    expect_file_bytes readonly/page.html '<!DOCTYPE html>old page'
     [ "$(ls -A readonly)" = page.html ] || fail "readonly holds $(ls -A readonly)"
   fi
   chmod u+w readonly
@@ -215,11 +231,11 @@ options)
     # shellcheck disable=SC2086
     run "$PROGRAM" $args
     expect_status 2
-    grep -q '^USAGE:' out && grep -q '^   --html <page> <input file> <text>$' out ||
+    grep -q '^USAGE:' out && grep -q '^   --html <page> \[--lang <code>\] <input file> <text>$' out ||
       fail "$args: no usage screen: $(head -3 out)"
   done
   run "$PROGRAM" --help
-  grep -q '^   --html <page> <input file> <text>$' out || fail "--help has no --html"
+  grep -q '^   --html <page> \[--lang <code>\] <input file> <text>$' out || fail "--help has no --html"
   # "--" ends the options: a page named like an option.
   run "$PROGRAM" --html -- --page.html faulty.hlp
   expect_status 0

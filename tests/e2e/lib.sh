@@ -53,6 +53,23 @@ expect_listing() {
   [ "$have" = "$want" ] || fail "the directory holds [$have], expected [$want]"
 }
 
+# sums FILE...: the checksums of the files, one line each.
+sums() { cksum "$@" 2>&1; }
+
+# expect_message TEXT [WHY]: the documenter's message on stdout ("\n%s\n"
+# around a text that has its own newlines); on stderr "quillo: WHY", or
+# nothing.
+expect_message() {
+  expect_file_bytes out "\n\n$1\n\n"
+  if [ $# -gt 1 ]; then
+    printf 'quillo: %s\n' "$2" >expected.err
+    cmp -s err expected.err || fail "stderr holds [$(head -c 300 err)], expected [quillo: $2]"
+    rm -f expected.err
+  else
+    [ ! -s err ] || fail "stderr: $(head -c 300 err)"
+  fi
+}
+
 # The built definition files, beside the program. A build without them is
 # broken: the runs would test nothing, so the test fails at once.
 DEFINITION_FILES="EPSON.PRT IBMPRO.PRT HPLJSII.PRT"

@@ -15,16 +15,6 @@ export SOURCE_DATE_EPOCH=699804429 # Thursday 5 March 1992, 14:07:09
 
 printf '*B1,Main Menu\r\nThe main menu.\r\n*E\r\n*B2,Open Box\r\nOpening.\r\n*E\r\n' >cardwren.hlp
 
-# sums FILE...: the checksums of the files, one line each.
-sums() { cksum "$@" 2>&1; }
-
-# expect_message TEXT: the documenter's message on stdout ("\n%s\n" around
-# a text that has its own newlines), nothing on stderr.
-expect_message() {
-  expect_file_bytes out "\n\n$1\n\n"
-  [ ! -s err ] || fail "stderr: $(head -c 300 err)"
-}
-
 case $CASE in
 shifted_arguments)
   # The help file named third: when the first name does not exist, nothing
@@ -33,12 +23,12 @@ shifted_arguments)
   before=$(sums cardwren.hlp)
   run "$PROGRAM" out.h out.doc cardwren.hlp E T
   expect_status 1
-  expect_message 'Input help file not found'
+  expect_message 'Input help file not found' 'out.h: No such file or directory'
   [ "$(sums cardwren.hlp)" = "$before" ] || fail "cardwren.hlp changed"
   expect_absent out.h out.doc
   run "$PROGRAM" cardbx.hlp out.h out.doc E T
   expect_status 1
-  expect_message 'Input help file not found'
+  expect_message 'Input help file not found' 'cardbx.hlp: No such file or directory'
   run "$PROGRAM" cardwren.hlp out.h out.doc E T
   expect_status 0
   saved=$(sums cardwren.hlp out.h out.doc)
@@ -78,14 +68,15 @@ new_file_spellings)
     # shellcheck disable=SC2086
     run "$PROGRAM" cardwren.hlp $pair E T
     expect_status 1
-    expect_message 'Both output files name the same file'
+    expect_message 'Both output files name the same file' "${pair% *} and ${pair#* } are one file"
     expect_absent out.h dir/out.h dir/target.h
   done
   # The help file and an output under two spellings: the same message as
   # for an existing file, nothing lost.
   run "$PROGRAM" ./cardwren.hlp inc.h ../"$(basename "$WORK")"/cardwren.hlp E T
   expect_status 1
-  expect_message 'Output file would overwrite the input file'
+  expect_message 'Output file would overwrite the input file' \
+    "../$(basename "$WORK")/cardwren.hlp is the help file ./cardwren.hlp"
   [ "$(sums cardwren.hlp)" = "$before" ] || fail "cardwren.hlp changed"
   # Different names in one directory, or one name in two directories, are
   # two files.
