@@ -148,4 +148,14 @@ TEST(ByteScan, SpansAgreeWithByteLoopsWhereverTheirStopLies) {
   }
 }
 
+TEST(ByteScanTest, FindHighByteLooksAtEveryByte) {
+  for (const size_t size : {0, 1, 63, 64, 65, 127, 128, 129, 300}) {
+    for (size_t at = 0; at <= size; ++at) {
+      std::string bytes(size, 'a');
+      if (at < size) bytes[at] = static_cast<char>(0x80 + at % 128);
+      EXPECT_EQ(FindHighByte(bytes.data(), size), at) << size << " " << at;
+    }
+  }
+}
+
 }  // namespace

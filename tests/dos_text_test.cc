@@ -443,6 +443,27 @@ TEST_F(DosTextTest, AFileCutShortWhileReadFailsTheRead) {
 }
 #endif
 
+// While the reader watches for UTF-8 text, CopyPlainSpan stops in front
+// of a line that holds some (ReadLine gives it), and takes the lines of
+// code page 437's box characters and those after it as before.
+TEST_F(DosTextTest, WatchingForUtf8LeavesItsLinesToReadLine) {
+  const std::string utf8 =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e\n";
+  WriteFileBytes(dir_ + "/f", "one\n\xC4\xC4 box\n" + utf8 + "two\n");
+  DosTextReader reader;
+  ASSERT_TRUE(reader.Open(dir_ + "/f"));
+  reader.WatchUtf8(true);
+  std::vector<char> copy(SPAN_BYTES + 2);
+  char buffer[133];
+  ASSERT_EQ(reader.ReadLine(buffer, 132), 4u);  // the first line fills the block
+  EXPECT_EQ(reader.CopyPlainSpan(copy.data(), 132, SIZE_MAX), 7u);  // the box line
+  EXPECT_EQ(reader.CopyPlainSpan(copy.data(), 132, SIZE_MAX), 0u);  // not the UTF-8 one
+  ASSERT_EQ(reader.ReadLine(buffer, 132), utf8.size());
+  EXPECT_EQ(std::string(buffer), utf8);
+  EXPECT_EQ(reader.CopyPlainSpan(copy.data(), 132, SIZE_MAX), 4u);
+}
+
 TEST_F(DosTextTest, ReadingADirectoryFails) {
   DosTextReader reader;
 #ifdef _WIN32

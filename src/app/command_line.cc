@@ -16,6 +16,7 @@
 #include "app/warnings.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/created_files.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -273,6 +274,23 @@ void CheckTitle(const std::string& title, int argc, char** argv) {
   });
 }
 
+// A title typed in a UTF-8 terminal prints as code page 437: its first
+// such character, and what the manual shows for it.
+void CheckTitleText(const std::string& title) {
+  size_t at, n;
+  if (!Utf8TextFound(title.data(), title.size(), &at, &n)) return;
+  Warn(0, WARN_TITLE_UTF8, [&] {
+    std::string shown;
+    for (size_t i = at; i < at + n; ++i) {
+      char text[3];
+      shown.append(text, static_cast<size_t>(
+                             Utf8Append(Cp437ToUnicode(static_cast<uint8_t>(title[i])), text)));
+    }
+    return "the title is UTF-8 text; the manual prints it in code page 437, where \"" +
+           title.substr(at, n) + "\" is \"" + shown + "\"";
+  });
+}
+
 // The printer definition that name is, of those the program finds (the
 // chosen one or another, beside the program or in ../share/quillo/); empty
 // when it is none of them.
@@ -463,6 +481,7 @@ void StartRun(int argc, char** argv) {
 
   const std::string title = TitleOf(argc, argv);
   CheckTitle(title, argc, argv);
+  CheckTitleText(title);
   PageFrameDefine(title);
 }
 

@@ -11,6 +11,7 @@
 #include "app/warnings.h"
 #include "platform/byte_scan.h"
 #include "platform/c_strings.h"
+#include "platform/cp437.h"
 #include "print/printer.h"
 #include "web/html_page.h"
 
@@ -68,6 +69,7 @@ struct ScanState {
   bool functionOn[0x20] = {};  // a printer function switched on an odd number of times
   int functionsOn = 0;         // how many of them
   bool cutShortSaid = false;   // a Ctrl-Z before the end of the file was warned
+  bool utf8Said = false;       // a line of UTF-8 text was warned (the first only)
   uint64_t cutBytes = 0;       // text of the current line cut at the line width
 };
 ScanState scan;
@@ -265,6 +267,22 @@ char plainLine[SPAN_BYTES + 2];
 // what ClassifyLine makes of such a line: its carets blanked (as it is
 // stored), then printed. The reader copies it straight into the body where
 // the body takes it; otherwise into plainLine.
+// The first line of a help file that holds UTF-8 text is warned about: the
+// manual and the DOS program show its bytes as code page 437. The reader
+// hands out no such line as a plain one while it watches for them.
+void Utf8Check(size_t length) {
+  const char* line = runContext.line;
+  size_t at, n;
+  if (FindHighByte(line, length) == length || !Utf8TextFound(line, length, &at, &n)) return;
+  scan.utf8Said = true;
+  runContext.helpFile.WatchUtf8(false);
+  Warn(runContext.lineNumber, WARN_LINE_UTF8, [&] {
+    return std::string("the line is UTF-8 text; ") +
+           (htmlPage != nullptr ? "the page and the DOS program show it in code page 437"
+                                : "the manual and the DOS program show it in code page 437");
+  });
+}
+
 void PlainLines() {
   DosTextReader& reader = runContext.helpFile;
   // What follows each line, however it was added.
@@ -317,6 +335,7 @@ bool plainLinesTaken = true;
 void ScanHelpFile() {
   scan = ScanState{};
   runContext.helpFile.Watch('*', '^');
+  runContext.helpFile.WatchUtf8(true);
   runContext.lineNumber = 1;
   PollAbortSoon();
   for (;;) {
@@ -362,6 +381,7 @@ void ScanHelpFile() {
     // The line's text ends at its first NUL byte, as a C string does; a
     // piece that starts with NUL is still a line (an empty one).
     const size_t length = runContext.helpFile.HoldsNul() ? std::strlen(runContext.line) : count;
+    if (!scan.utf8Said) Utf8Check(length);
     PieceCheck(count, length, lineEnds);
     // The reader's pass over the line has told what it may hold: most lines
     // need no second look for markers and control codes.

@@ -17,6 +17,23 @@ inline size_t FirstStop(uint64_t first, uint64_t second, uint64_t third) {
 
 }  // namespace
 
+size_t FindHighByteNarrow(const char* p, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 64 <= n; i += 64) {
+    const auto* block = reinterpret_cast<const __m128i*>(p + i);
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                     _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+    if (_mm_movemask_epi8(any) != 0) break;
+  }
+#endif
+  for (; i < n; ++i) {
+    if (static_cast<unsigned char>(p[i]) >= 0x80) return i;
+  }
+  return n;
+}
+
 size_t CopySpanToControlOrStopNarrow(char* dst, const char* p, size_t farFrom, char stop, char from,
                                      char to) {
 #if defined(__SSE2__)
@@ -105,6 +122,18 @@ const bool byteScanWide = __builtin_cpu_supports("avx2") && __builtin_cpu_suppor
     if (i + 32 == n) return;
   }
 }
+[[gnu::target("avx2")]] size_t FindHighByteWide(const char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 128 <= n; i += 128) {
+    const auto* block = reinterpret_cast<const __m256i*>(p + i);
+    const __m256i any = _mm256_or_si256(
+        _mm256_or_si256(_mm256_loadu_si256(block), _mm256_loadu_si256(block + 1)),
+        _mm256_or_si256(_mm256_loadu_si256(block + 2), _mm256_loadu_si256(block + 3)));
+    if (_mm256_movemask_epi8(any) != 0) break;
+  }
+  return i + FindHighByteNarrow(p + i, n - i);
+}
+
 [[gnu::target("avx2,bmi")]] size_t CopySpanToControlOrStopWide(char* dst, const char* p,
                                                                size_t farFrom, char stop, char from,
                                                                char to) {

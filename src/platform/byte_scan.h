@@ -116,6 +116,19 @@ size_t CopyToControlNotingWide(char* dst, const char* p, size_t n, char a, char 
                                bool* sawB);
 #endif
 
+// The first byte of p[0, n) that is 0x80 or more; n when there is none.
+// Many bytes a step: their high bits or-ed, then one look.
+size_t FindHighByteNarrow(const char* p, size_t n);
+#if defined(BYTE_SCAN_WIDE)
+size_t FindHighByteWide(const char* p, size_t n);
+#endif
+inline size_t FindHighByte(const char* p, size_t n) {
+#if defined(BYTE_SCAN_WIDE)
+  if (byteScanWide) return FindHighByteWide(p, n);
+#endif
+  return FindHighByteNarrow(p, n);
+}
+
 // A span: the SPAN_BYTES bytes at p, all of which may be read however
 // few of them matter, so that a short run is searched and copied without a
 // branch on its length. CopySpanToControlOrStop copies all of them to dst,

@@ -47,3 +47,40 @@ int Utf8Append(uint32_t character, char* text) {
   text[2] = static_cast<char>(0x80 | (character & 0x3F));
   return 3;
 }
+
+bool Utf8TextFound(const char* text, size_t n, size_t* at, size_t* length) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  bool found = false;
+  for (size_t i = 0; i < n;) {
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t size;
+    uint32_t least;  // the smallest character of the size: anything less is overlong
+    uint32_t value;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      size = 2, least = 0x80, value = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      size = 3, least = 0x800, value = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      size = 4, least = 0x10000, value = lead & 0x07u;
+    } else {
+      return false;
+    }
+    if (n - i < size) return false;
+    for (size_t k = 1; k < size; ++k) {
+      if ((bytes[i + k] & 0xC0) != 0x80) return false;
+      value = value << 6 | (bytes[i + k] & 0x3Fu);
+    }
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    if (!found && (size > 2 || lead == 0xC2 || lead == 0xC3)) {
+      found = true;
+      *at = i;
+      *length = size;
+    }
+    i += size;
+  }
+  return found;
+}

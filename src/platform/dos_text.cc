@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "platform/byte_scan.h"
+#include "platform/cp437.h"
 #include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "platform/out_of_memory.h"
@@ -95,7 +96,7 @@ bool DosTextReader::Open(const std::string& name) {
   if (blockMemory_ == nullptr) OutOfMemory();
   const auto address = reinterpret_cast<uintptr_t>(blockMemory_);
   block_ = static_cast<char*>(blockMemory_) + (BLOCK_ALIGNMENT - address % BLOCK_ALIGNMENT);
-  pos_ = end_ = 0;
+  pos_ = end_ = plainEnd_ = 0;
   blockAt_ = 0;
   ended_ = failed_ = cutShort_ = shrank_ = false;
   readError_ = 0;
@@ -109,7 +110,35 @@ void DosTextReader::Close() {
   fd_ = -1;
   blockMemory_ = nullptr;
   block_ = nullptr;
-  pos_ = end_ = 0;
+  pos_ = end_ = plainEnd_ = 0;
+}
+
+void DosTextReader::WatchUtf8(bool on) {
+  watchUtf8_ = on;
+  PlainEndUpdate();
+}
+
+void DosTextReader::PlainEndUpdate() {
+  plainEnd_ = end_;
+  if (!watchUtf8_ || block_ == nullptr) return;
+  // The lines around the bytes of 0x80 and more, whole in the block. A line
+  // that begins before pos_ or goes on behind the block is read by ReadLine
+  // anyway.
+  for (size_t i = pos_; i < end_;) {
+    const size_t high = i + FindHighByte(block_ + i, end_ - i);
+    if (high >= end_) return;
+    size_t start = high;
+    while (start > pos_ && block_[start - 1] != '\n') --start;
+    const auto* lf = static_cast<const char*>(std::memchr(block_ + high, '\n', end_ - high));
+    if (lf == nullptr) return;
+    const auto end = static_cast<size_t>(lf - block_);
+    size_t at, length;
+    if (Utf8TextFound(block_ + start, end - start, &at, &length)) {
+      plainEnd_ = start;
+      return;
+    }
+    i = end + 1;
+  }
 }
 
 void DosTextReader::WaitWatching() {
@@ -138,7 +167,7 @@ bool DosTextReader::Fill() {
   } while (n < 0 && errno == EINTR);
   pos_ = 0;
   if (n <= 0) {
-    end_ = 0;
+    end_ = plainEnd_ = 0;
     ended_ = true;
     failed_ = n < 0;
     readError_ = failed_ ? errno : 0;
@@ -149,6 +178,7 @@ bool DosTextReader::Fill() {
     return false;
   }
   end_ = static_cast<size_t>(n);
+  PlainEndUpdate();
   return true;
 }
 
@@ -160,7 +190,7 @@ int DosTextReader::Next() {
     // Bytes after it in what was read: a Ctrl-Z in the middle of the file,
     // not the one a DOS editor puts at its end.
     cutShort_ = pos_ < end_ && (blockAt_ + pos_) % CUT_SHORT_UNIT != 0;
-    pos_ = end_ = 0;
+    pos_ = end_ = plainEnd_ = 0;
     return -1;
   }
   if (c == '\r') {
@@ -218,6 +248,8 @@ size_t DosTextReader::ReadLine(char* buffer, size_t maxChars) {
     if (next == '\n') break;
   }
   buffer[n] = '\0';
+  // Past the line CopyPlainSpan stopped in front of: the next one.
+  if (pos_ > plainEnd_) PlainEndUpdate();
   return n;
 }
 

@@ -47,7 +47,7 @@ class DosTextReader {
   // the line is not such a line, and then nothing is read (though dst has
   // changed): ReadLine takes it.
   size_t CopyPlainSpan(char* dst, size_t maxChars, size_t longFrom) {
-    const size_t left = end_ - pos_;
+    const size_t left = plainEnd_ - pos_;
     const size_t most = maxChars < SPAN_BYTES ? maxChars : SPAN_BYTES;
     const size_t limit = left < most ? left : most;
     const size_t farFrom = longFrom != 0 ? longFrom - 1 : 0;
@@ -68,6 +68,11 @@ class DosTextReader {
     holdsNul_ = holdsControl_ = sawWatchedA_ = sawWatchedB_ = false;
     return stop + 1;
   }
+
+  // While on, the plain lines CopyPlainSpan copies stop in front of each
+  // line that holds UTF-8 text (Utf8TextFound), so that ReadLine hands it
+  // out and the caller can see it. Off at first.
+  void WatchUtf8(bool on);
 
   // While the reader waits for more bytes of a file that is not a regular
   // file (a pipe, a FIFO, a terminal), it also watches descriptor fd and
@@ -114,6 +119,8 @@ class DosTextReader {
   // Refills the block buffer with what one read returns, however little;
   // false at the end of the file or on an error.
   bool Fill();
+  // Where CopyPlainSpan's lines must end (plainEnd_), from pos_ on.
+  void PlainEndUpdate();
   // Waits until the file has bytes to read, its end or an error, taking
   // what the watched descriptor has meanwhile (WatchWhileWaiting).
   void WaitWatching();
@@ -126,7 +133,11 @@ class DosTextReader {
   size_t pos_ = 0;
   size_t end_ = 0;
   uint64_t blockAt_ = 0;  // where in the file the block's bytes begin
-  bool ended_ = false;    // 0x1A, end of file or error met
+  // The end of the bytes CopyPlainSpan takes lines from: end_, or the start
+  // of a line with UTF-8 text while watchUtf8_.
+  size_t plainEnd_ = 0;
+  bool watchUtf8_ = false;
+  bool ended_ = false;  // 0x1A, end of file or error met
   bool failed_ = false;
   int readError_ = 0;
   bool cutShort_ = false;

@@ -71,6 +71,26 @@ run_warnings)
   run "$PROGRAM" clean.hlp c.h c.doc E "$title69" "$title69"
   expect_status 0
   grep -q '^quillo: warning: the title has 139 characters:' err || fail "typed length: $(cat err)"
+  # UTF-8 where code page 437 is printed: the title, with its first such
+  # character and what the manual shows for it, and the first help line of
+  # UTF-8 text only (a plain line deep in a large file too); box and line
+  # characters, which pair up as two-byte sequences by chance, are no UTF-8
+  # text. --check counts them.
+  {
+    printf '*B1,Main Menu\r\n\304\304\304 box \315\315\r\n'
+    i=0
+    while [ $i -lt 60000 ]; do printf 'a plain line of the help text\r\n'; i=$((i + 1)); done
+    printf 'Gr\303\274\303\237e aus M\303\274nchen\r\nmore \342\202\254\r\n*E\r\n'
+  } >utf8.hlp
+  run "$PROGRAM" utf8.hlp u.h u.doc E "$(printf 'Gr\303\274\303\237e')"
+  expect_status 0
+  printf '%s\n' "quillo: warning: the title is UTF-8 text; the manual prints it in code page 437, where \"$(printf '\303\274')\" is \"$(printf '\342\224\234\342\225\235')\"" \
+    'utf8.hlp:60003: warning: the line is UTF-8 text; the manual and the DOS program show it in code page 437' >expected.err
+  cmp -s err expected.err || fail "UTF-8 warnings: $(cat err)"
+  run "$PROGRAM" --check utf8.hlp
+  expect_status 1
+  run "$PROGRAM" utf8.hlp u.h u.doc E "$(printf '\304\304 \315')"
+  grep -q 'title is UTF-8' err && fail "box characters taken for UTF-8"
   ;;
 
 example)
