@@ -24,7 +24,7 @@ class HtmlRunTest : public DocumenterTest {
     WriteFileBytes(Path("t.hlp"), bytes);
     runContext.helpName = Path("t.hlp");
     EXPECT_TRUE(runContext.helpFile.Open(runContext.helpName));
-    WarningsStart("t.hlp", false);
+    WarningsStart("t.hlp", false, true);  // in the page's words
     HtmlPage page("T");
     htmlPage = &page;
     testing::internal::CaptureStderr();

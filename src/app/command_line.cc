@@ -267,11 +267,7 @@ void CheckTitle(const std::string& title, int argc, char** argv) {
   // The length as typed: the words and the blanks between them.
   size_t typed = 0;
   for (int i = ARGUMENTS_NEEDED; i < argc; ++i) typed += std::strlen(argv[i]) + 1;
-  Warn(0, WARN_TITLE_LONG, [&] {
-    return "the title has " + std::to_string(typed - 1) +
-           " characters: every page header loses its date, time and title lines (a title of " +
-           std::to_string(width - 2) + " characters keeps them)";
-  });
+  Warn(0, TEXT_TITLE_LONG, static_cast<uint64_t>(typed - 1), static_cast<uint64_t>(width - 2));
 }
 
 // A title typed in a UTF-8 terminal prints as code page 437: its first
@@ -279,16 +275,13 @@ void CheckTitle(const std::string& title, int argc, char** argv) {
 void CheckTitleText(const std::string& title) {
   size_t at, n;
   if (!Utf8TextFound(title.data(), title.size(), &at, &n)) return;
-  Warn(0, WARN_TITLE_UTF8, [&] {
-    std::string shown;
-    for (size_t i = at; i < at + n; ++i) {
-      char text[3];
-      shown.append(text, static_cast<size_t>(
-                             Utf8Append(Cp437ToUnicode(static_cast<uint8_t>(title[i])), text)));
-    }
-    return "the title is UTF-8 text; the manual prints it in code page 437, where \"" +
-           title.substr(at, n) + "\" is \"" + shown + "\"";
-  });
+  std::string shown;
+  for (size_t i = at; i < at + n; ++i) {
+    char text[3];
+    shown.append(text, static_cast<size_t>(
+                           Utf8Append(Cp437ToUnicode(static_cast<uint8_t>(title[i])), text)));
+  }
+  Warn(0, TEXT_TITLE_UTF8, title.substr(at, n), shown);
 }
 
 // The printer definition that name is, of those the program finds (the
@@ -345,12 +338,12 @@ void CheckSourceDateEpoch() {
 
 }  // namespace
 
-void RunBegin(const std::string& helpName) {
+void RunBegin(const std::string& helpName, bool forPage) {
   inTopic = false;
   inPreamble = true;
   TopicIndexFree();
   runContext.helpName = helpName;
-  WarningsStart(runContext.helpName, runContext.quiet);
+  WarningsStart(runContext.helpName, runContext.quiet, forPage);
   // The help file first: a command line whose help file does not open
   // (arguments shifted by one, a misspelt name) must not cost a file.
   if (!runContext.helpFile.Open(runContext.helpName)) {

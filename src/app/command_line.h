@@ -42,7 +42,7 @@ std::string TitleOfWords(int count, char** words);
 // index as at program start, the warnings for helpName, and the help file
 // opened (else the run ends: "Input help file not found"), before any
 // output is touched.
-void RunBegin(const std::string& helpName);
+void RunBegin(const std::string& helpName, bool forPage = false);
 
 // Nothing is deleted or written before these checks pass, so a mistyped
 // command line cannot destroy the help file, a printer definition (any of

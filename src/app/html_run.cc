@@ -82,7 +82,7 @@ void HtmlRun(const std::string& pageName, const std::string& helpName, int count
   ConsoleStart();
   // As in the manual's run: the help file first, then the checks, and
   // nothing is made before the whole help file has been read.
-  RunBegin(helpName);
+  RunBegin(helpName, true);
   CheckOutputs({&pageName}, programDirectory);
   if (!ReplaceableByPage(pageName)) {
     const std::string message =

@@ -109,11 +109,7 @@ bool IsBlankText(const char* text) {
 void DroppedTextEnd() {
   if (scan.droppedFirst == 0) return;
   const uint64_t lines = scan.droppedLast - scan.droppedFirst + 1;
-  Warn(scan.droppedFirst, WARN_BETWEEN_TOPICS, [&] {
-    return std::string("text between topics is left out of the ") +
-           (htmlPage != nullptr ? "page (" : "manual (") + std::to_string(lines) +
-           (lines == 1 ? " line)" : " lines)");
-  });
+  Warn(scan.droppedFirst, TEXT_BETWEEN_TOPICS, lines);
   scan.droppedFirst = scan.droppedLast = 0;
 }
 
@@ -127,21 +123,12 @@ void FunctionsCheck(uint64_t line) {
   for (const PrinterFunction& f : PRINTER_FUNCTIONS) {
     if (!scan.functionOn[f.code]) continue;
     scan.functionOn[f.code] = false;
-    names += (names.empty() ? "" : ", ") + std::string(f.name) + " (" + WarningHex(f.code) + ")";
+    names += (names.empty() ? "" : ", ") + std::string(f.name) + " (" +
+             WarningWords(WarningByte{f.code}) + ")";
     ++count;
   }
-  Warn(line, WARN_FUNCTION_ON, [&] {
-    // The page ends them with their topic.
-    if (htmlPage != nullptr) {
-      return names + (count == 1 ? " is" : " are") +
-             " still on at the end of the topic: the page ends " + (count == 1 ? "it" : "them") +
-             " there";
-    }
-    return names +
-           (count == 1 ? " is still on at the end of the topic: it stays on"
-                       : " are still on at the end of the topic: they stay on") +
-           " for what follows";
-  });
+  // The page ends them with their topic.
+  Warn(line, TEXT_FUNCTION_ON, names, count);
 }
 
 // The control bytes of the n bytes of a line that are printed: printer
@@ -158,11 +145,7 @@ void ControlBytesCheck(const char* text, size_t n, uint64_t line) {
       scan.functionOn[c] = !scan.functionOn[c];
       scan.functionsOn += scan.functionOn[c] ? 1 : -1;
     } else if (printerState.controlMap[c] == 0) {
-      Warn(line, WARN_CONTROL_BYTE, [&] {
-        return "control byte " + WarningHex(c) + " (" + CONTROL_NAMES[c] +
-               ") has no printer function: " +
-               (htmlPage != nullptr ? "the page leaves it out" : "it goes to the printer as it is");
-      });
+      Warn(line, TEXT_CONTROL_BYTE, WarningByte{c}, CONTROL_NAMES[c]);
     }
   }
 }
@@ -170,17 +153,13 @@ void ControlBytesCheck(const char* text, size_t n, uint64_t line) {
 // pieceChars: 0 when the marker's piece is the whole line, else how many
 // characters of the line were read with it.
 void MarkerInsideWarn(char marker, uint64_t line, size_t pieceChars) {
-  const char* what = marker == 'B'   ? "begins a topic"
-                     : marker == 'E' ? "ends the topic"
-                     : inTopic       ? "is a page mark"
-                                     : "is a page mark (outside a topic it does nothing)";
-  Warn(line, WARN_MARKER_INSIDE, [&] {
-    const std::string lost = pieceChars == 0 ? "the line is not printed"
-                                             : "the " + std::to_string(pieceChars) +
-                                                   " characters of the line read with it are "
-                                                   "not printed";
-    return std::string("\"*") + marker + "\" inside the line " + what + ": " + lost;
-  });
+  const char letter[] = {marker, '\0'};
+  const char* meaning = WarningMarkerMeaning(marker, inTopic);
+  if (pieceChars == 0) {
+    Warn(line, TEXT_MARKER_INSIDE_LINE, letter, meaning);
+  } else {
+    Warn(line, TEXT_MARKER_INSIDE_PIECE, letter, meaning, static_cast<uint64_t>(pieceChars));
+  }
 }
 
 // Hands a text line to the web page, which has no line width: the line is
@@ -230,10 +209,7 @@ void CutWarn(uint64_t line) {
   const uint64_t lost = scan.cutBytes;
   if (lost == 0) return;
   scan.cutBytes = 0;
-  Warn(line, WARN_TEXT_CUT, [&] {
-    return "text is cut at the line width: " + std::to_string(lost) +
-           (lost == 1 ? " byte" : " bytes") + " (control codes included) not printed";
-  });
+  Warn(line, TEXT_TEXT_CUT, lost);
 }
 
 // What reading a piece of count characters (its text length bytes) has cut
@@ -241,18 +217,12 @@ void CutWarn(uint64_t line) {
 // after a NUL.
 void PieceCheck(size_t count, size_t length, bool lineEnds) {
   if (!scan.lineStart) {
-    Warn(runContext.lineNumber, WARN_LINE_SPLIT, [&] {
-      return "line is longer than 131 characters: it is split, and each piece of 132 is handled "
-             "as a line of its own";
-    });
+    Warn(runContext.lineNumber, TEXT_LINE_SPLIT);
   }
   if (length == count) return;
   const size_t lost = count - length - 1 - (lineEnds ? 1 : 0);
   if (lost == 0) return;
-  Warn(runContext.lineNumber, WARN_AFTER_NUL, [&] {
-    return "a NUL byte ends the line's text: the " + std::to_string(lost) +
-           (lost == 1 ? " byte" : " bytes") + " after it are not read";
-  });
+  Warn(runContext.lineNumber, TEXT_AFTER_NUL, static_cast<uint64_t>(lost));
 }
 
 // Where a plain line is copied when the body cannot take it in place (its
@@ -276,11 +246,7 @@ void Utf8Check(size_t length) {
   if (FindHighByte(line, length) == length || !Utf8TextFound(line, length, &at, &n)) return;
   scan.utf8Said = true;
   runContext.helpFile.WatchUtf8(false);
-  Warn(runContext.lineNumber, WARN_LINE_UTF8, [&] {
-    return std::string("the line is UTF-8 text; ") +
-           (htmlPage != nullptr ? "the page and the DOS program show it in code page 437"
-                                : "the manual and the DOS program show it in code page 437");
-  });
+  Warn(runContext.lineNumber, TEXT_LINE_UTF8);
 }
 
 void PlainLines() {
@@ -357,10 +323,7 @@ void ScanHelpFile() {
     const bool lineEnds = count != 0 && runContext.line[count - 1] == '\n';
     if (!lineEnds && runContext.helpFile.CutShort() && !scan.cutShortSaid) {
       scan.cutShortSaid = true;
-      Warn(runContext.lineNumber, WARN_AFTER_CTRL_Z, [&] {
-        return std::string(
-            "Ctrl-Z (0x1A) ends the help file here: the rest of the file is not read");
-      });
+      Warn(runContext.lineNumber, TEXT_AFTER_CTRL_Z);
     }
     if (count == 0) {
       if (runContext.helpFile.Failed()) {
@@ -401,10 +364,7 @@ void ScanFinish() {
   DroppedTextEnd();
   const uint64_t last = runContext.lineNumber - (scan.lineStart ? 1 : 0);
   if (inTopic) {
-    Warn(scan.topicLine, WARN_TOPIC_OPEN, [&] {
-      return std::string(
-          "topic is still open at the end of the file (no \"*E\"): it gets no closing rule");
-    });
+    Warn(scan.topicLine, TEXT_TOPIC_OPEN);
   }
   FunctionsCheck(last);
 }

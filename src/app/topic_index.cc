@@ -182,11 +182,9 @@ int16_t HelpNumberOf(const char* line, uint64_t lineNumber) {
   digits[n] = '\0';
   if (*p != '\0' && *p != ',') {
     const char* end = std::strchr(p, ',');
-    const std::string whole(line + 2, end != nullptr ? end : p + std::strlen(p));
-    Warn(lineNumber, WARN_NUMBER_CUT, [&] {
-      return "help number " + WarningQuoted(whole) + " is longer than 9 characters: only " +
-             WarningQuoted(digits) + " is read";
-    });
+    const char* wholeEnd = end != nullptr ? end : p + std::strlen(p);
+    Warn(lineNumber, TEXT_NUMBER_CUT,
+         WarningQuote{line + 2, static_cast<size_t>(wholeEnd - line - 2)}, WarningQuote{digits, n});
   }
   // Nine characters never overflow a long; the help number keeps the low
   // 16 bits.
@@ -197,15 +195,9 @@ int16_t HelpNumberOf(const char* line, uint64_t lineNumber) {
   // A number is what the conversion takes, with nothing but blanks after.
   while (end != digits && IsAsciiSpace(*end)) ++end;
   if (end == digits || *end != '\0') {
-    Warn(lineNumber, WARN_NUMBER_NOT_A_NUMBER, [&] {
-      return "help number " + WarningQuoted(digits) + " is not a number: the topic gets " +
-             std::to_string(helpNumber);
-    });
+    Warn(lineNumber, TEXT_NUMBER_NOT_A_NUMBER, WarningQuote{digits, n}, helpNumber);
   } else if (helpNumber != value) {
-    Warn(lineNumber, WARN_NUMBER_CHANGED, [&] {
-      return "help number " + std::to_string(value) +
-             " does not fit in 16 bits: it is written as " + std::to_string(helpNumber);
-    });
+    Warn(lineNumber, TEXT_NUMBER_CHANGED, static_cast<int64_t>(value), helpNumber);
   }
   return helpNumber;
 }
@@ -220,10 +212,7 @@ size_t NameOf(const char* comma, const char* end, char* name, uint64_t lineNumbe
   if (length > 0 && text[length - 1] == '\n') --length;
   if (length > static_cast<size_t>(TOPIC_NAME_MAX)) {
     length = TOPIC_NAME_MAX;
-    Warn(lineNumber, WARN_NAME_CUT, [&] {
-      return "topic name is longer than 45 characters: it is cut to " +
-             WarningQuoted(std::string(text, length));
-    });
+    Warn(lineNumber, TEXT_NAME_CUT, WarningQuote{text, length});
   }
   std::memcpy(name, text, length);
   name[length] = '\0';
@@ -367,15 +356,8 @@ bool CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint
   if (!IdentifierSlotsRoom()) return false;
   if (const uint64_t first =
           IdentifierFirstLine(identifier, hash, entry, topic, &entry->identifierRepeat)) {
-    Warn(line, WARN_IDENTIFIER_REPEATED, [&] {
-      // The page makes the id unique.
-      const std::string what = htmlPage != nullptr ? "the page identifies this one as H_" +
-                                                         std::string(identifier) + "-" +
-                                                         std::to_string(entry->identifierRepeat)
-                                                   : "the include file defines it twice";
-      return std::string("identifier H_") + identifier +
-             " is already defined by the topic on line " + std::to_string(first) + ": " + what;
-    });
+    // The page makes the id unique.
+    Warn(line, TEXT_IDENTIFIER_REPEATED, identifier, first, entry->identifierRepeat);
   }
   if (numberLines == nullptr) {
     numberLines = static_cast<uint64_t*>(std::calloc(1 << 16, sizeof *numberLines));
@@ -383,11 +365,7 @@ bool CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint
   }
   uint64_t& first = numberLines[static_cast<uint16_t>(entry->helpNumber)];
   if (first != 0) {
-    Warn(line, WARN_NUMBER_REPEATED, [&] {
-      return "help number " + std::to_string(entry->helpNumber) +
-             " is already given to the topic on line " + std::to_string(first) +
-             ": both topics open the same help";
-    });
+    Warn(line, TEXT_NUMBER_REPEATED, entry->helpNumber, first);
   } else {
     first = line;
   }
@@ -559,16 +537,9 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
   // The identifier line. Blanks becoming underscores is the rule; any
   // other change is worth a word.
   if (identifierChanged) {
-    Warn(lineNumber, WARN_IDENTIFIER_CHANGED, [&] {
-      return "topic name " + WarningQuoted(name) + " is not an identifier: " +
-             (htmlPage != nullptr ? "the page identifies it as H_" : "the include file has H_") +
-             identifier;
-    });
+    Warn(lineNumber, TEXT_IDENTIFIER_CHANGED, WarningQuote{name, record.nameLength}, identifier);
   }
-  if (name[0] == '\0') {
-    Warn(lineNumber, WARN_NAME_EMPTY,
-         [&] { return std::string("topic has no name: its identifier is the bare H_"); });
-  }
+  if (name[0] == '\0') Warn(lineNumber, TEXT_NAME_EMPTY);
   // The identifier line, put together and written at once with its CR LF
   // (the page has no include file).
   if (htmlPage == nullptr) {
@@ -602,11 +573,7 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
   const size_t length = std::strlen(line);
   const char* comma = static_cast<const char*>(std::memchr(line, ',', length));
   if (length < 4 || comma == nullptr) {
-    Warn(lineNumber, WARN_NO_TOPIC, [&] {
-      return std::string("\"*B\" line names no topic (") +
-             (length < 4 ? "it is shorter than 4 characters" : "it has no comma") +
-             "): the line is not printed, and no title, index entry or identifier is made";
-    });
+    Warn(lineNumber, length < 4 ? TEXT_NO_TOPIC_SHORT : TEXT_NO_TOPIC_NO_COMMA);
     return nullptr;
   }
 
