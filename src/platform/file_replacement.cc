@@ -35,7 +35,7 @@ bool FileReplacementOpen(const std::string& name, FileReplacement* file, std::FI
     errno = EISDIR;
     return false;
   }
-  if (FileExists(name) && !IsRegularFile(name)) {
+  if (IsCharacterDevice(name) || (FileExists(name) && !IsRegularFile(name))) {
     // A device or a FIFO: it exists, so the run neither makes it nor ever
     // removes it.
     stream = std::fopen(name.c_str(), "wb");

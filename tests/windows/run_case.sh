@@ -147,8 +147,9 @@ case $case_name in
     expect_status 255
     bin_windows="Z:$(printf '%s' "$work/bin" | tr / '\\')"
     expected="Unable to open Printer Definition File $bin_windows\\HPLJSII.PRT: No such file or directory"
-    printf '%s\r\n' "$expected" | cmp -s - "$work/stderr" ||
-      fail "stderr: $(cat "$work/stderr"), expected: $expected"
+    # The second place it looked in follows.
+    printf '%s\r\nquillo: also looked in %s\r\n' "$expected" "$bin_windows\\../share/quillo/HPLJSII.PRT" |
+      cmp -s - "$work/stderr" || fail "stderr: $(cat "$work/stderr"), expected: $expected"
     ;;
   program_directory_outside_code_page)
     # A directory name that the ANSI code page cannot spell: the program
@@ -162,10 +163,13 @@ case $case_name in
     same "$golden/codes_prn/expected.manual" manual.prn
     ;;
   usage)
+    # Too few arguments: what is missing, the usage screen, status 2.
     quillo input.hlp codes.h manual.doc
-    expect_status 0
+    expect_status 2
     head -n 2 "$work/stdout" | cmp -s - <(printf '\r\nUSAGE:\r\n') ||
       fail "no usage screen: $(head -n 3 "$work/stdout")"
+    printf 'quillo: no printer letter given\r\n' | cmp -s - "$work/stderr" ||
+      fail "stderr: $(cat "$work/stderr")"
     only_files input.hlp
     ;;
   html_page)
@@ -174,7 +178,7 @@ case $case_name in
     quillo --html page.html input.hlp CODES
     expect_status 0
     grep -q '<title>CODES</title>' page.html || fail "no page"
-    printf 'old' >page.html
+    printf '<!DOCTYPE html>old' >page.html
     quillo --html page.html input.hlp CODES
     expect_status 0
     grep -q '^</html>' page.html || fail "the old page was not replaced"
