@@ -19,3 +19,21 @@ const char* DefinitionEntryLabel(int entry) {
   if (entry < 1 || entry > CODE_PAIR_COUNT) return "";
   return ENTRY_LABELS[entry - 1];
 }
+
+std::string SourceQuoted(const std::string& token) {
+  static const char DIGITS[] = "0123456789ABCDEF";
+  std::string quoted = "'";
+  const size_t shown = token.size() < SOURCE_QUOTED_MAX ? token.size() : SOURCE_QUOTED_MAX;
+  for (size_t i = 0; i < shown; ++i) {
+    const auto byte = static_cast<unsigned char>(token[i]);
+    if (byte >= 0x20 && byte <= 0x7E) {
+      quoted += static_cast<char>(byte);
+    } else {
+      quoted += "\\x";
+      quoted += DIGITS[byte >> 4];
+      quoted += DIGITS[byte & 0xF];
+    }
+  }
+  if (shown < token.size()) quoted += "...";
+  return quoted + "'";
+}

@@ -43,11 +43,24 @@ struct SourceError {
   std::string message;
 };
 
+// At most this many errors of one source are kept: a file that is no
+// source at all (a binary, a text of a million lines) has one on nearly
+// every line.
+constexpr size_t SOURCE_ERRORS_KEPT = 20;
+
 // Parses text. On success fills *definition (every byte of it) and returns
-// true; otherwise appends one error per faulty line (and one per missing
-// entry, reported at the source's last line) to *errors and returns false.
+// true; otherwise finds one error per faulty line (and one per missing
+// entry, reported at the source's last line), appends the first
+// SOURCE_ERRORS_KEPT of them to *errors, sets *errorCount (when given) to
+// the number of all of them, and returns false.
 bool DefinitionSourceParse(const std::string& text, PrinterDefinition* definition,
-                           std::vector<SourceError>* errors);
+                           std::vector<SourceError>* errors, long* errorCount = nullptr);
+
+// The bytes of a token as an error message quotes them: between single
+// quotes, at most SOURCE_QUOTED_MAX of them, then "..." when there are
+// more; each byte outside printable ASCII as \xNN ("\x1B").
+constexpr size_t SOURCE_QUOTED_MAX = 40;
+std::string SourceQuoted(const std::string& token);
 
 // Writes definition as source text that parses back to the same bytes,
 // unused sequence bytes included. The lengths must be valid

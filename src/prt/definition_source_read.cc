@@ -40,9 +40,10 @@ bool LineTokenize(const std::string& line, std::vector<Token>* tokens, std::stri
         }
         if (d == '\\') {
           if (i == line.size() || (line[i] != '"' && line[i] != '\\')) {
-            *message = i == line.size() ? "backslash at the end of quoted text"
-                                        : std::string("unknown escape '\\") + line[i] +
-                                              "' in quoted text (only \\\" and \\\\)";
+            *message = i == line.size()
+                           ? "backslash at the end of quoted text"
+                           : "unknown escape " + SourceQuoted(std::string("\\") + line[i]) +
+                                 " in quoted text (only \\\" and \\\\)";
             return false;
           }
           text += line[i++];
@@ -106,13 +107,13 @@ bool TokenBytes(const Token& token, Bytes* out, std::string* message) {
     bool fits = t.size() - i <= 3;
     if (fits) value = std::strtoul(t.c_str() + i, nullptr, hex ? 16 : 10);
     if (!fits || value > 0xFF) {
-      *message = "byte value out of range '" + t + "' (0 to 255, 0x00 to 0xFF)";
+      *message = "byte value out of range " + SourceQuoted(t) + " (0 to 255, 0x00 to 0xFF)";
       return false;
     }
     out->push_back(static_cast<uint8_t>(value));
     return true;
   }
-  *message = "unknown token '" + t + "'";
+  *message = "unknown token " + SourceQuoted(t);
   return false;
 }
 
@@ -164,7 +165,7 @@ int EntryParse(const std::vector<Token>& tokens, CodePair* pair, std::string* me
   }
   const int entry = EntryNumber(tokens);
   if (entry == 0) {
-    *message = "entry number must be 1 to 14, not '" + tokens[1].text + "'";
+    *message = "entry number must be 1 to 14, not " + SourceQuoted(tokens[1].text);
     return 0;
   }
   size_t i = 2;
@@ -213,16 +214,23 @@ int EntryParse(const std::vector<Token>& tokens, CodePair* pair, std::string* me
 // What the lines read so far have given.
 struct SourceState {
   PrinterDefinition parsed;
-  int entryLine[CODE_PAIR_COUNT];  // the line that gave entry n at n - 1, or 0
-  int preambleLine;                // the line that gave the preamble, or 0
-  std::vector<SourceError>* errors;
+  int entryLine[CODE_PAIR_COUNT];    // the line that gave entry n at n - 1, or 0
+  int preambleLine;                  // the line that gave the preamble, or 0
+  std::vector<SourceError>* errors;  // the first SOURCE_ERRORS_KEPT
+  long errorCount;                   // all of them
 };
+
+void ErrorAdd(SourceState* state, int lineNumber, const std::string& message) {
+  if (state->errorCount++ < static_cast<long>(SOURCE_ERRORS_KEPT)) {
+    state->errors->push_back({lineNumber, message});
+  }
+}
 
 // A "preamble" line: the bytes of its tokens, at most PREAMBLE_SIZE.
 void PreambleLineRead(const std::vector<Token>& tokens, int lineNumber, SourceState* state) {
   if (state->preambleLine != 0) {
-    state->errors->push_back({lineNumber, "preamble repeated (first given on line " +
-                                              std::to_string(state->preambleLine) + ")"});
+    ErrorAdd(state, lineNumber,
+             "preamble repeated (first given on line " + std::to_string(state->preambleLine) + ")");
     return;
   }
   state->preambleLine = lineNumber;
@@ -235,7 +243,7 @@ void PreambleLineRead(const std::vector<Token>& tokens, int lineNumber, SourceSt
     good = false;
   }
   if (!good) {
-    state->errors->push_back({lineNumber, message});
+    ErrorAdd(state, lineNumber, message);
     return;
   }
   if (!bytes.empty()) std::memcpy(state->parsed.preamble, bytes.data(), bytes.size());
@@ -247,15 +255,15 @@ void EntryLineRead(const std::vector<Token>& tokens, int lineNumber, SourceState
   std::string message;
   const int entry = EntryParse(tokens, &pair, &message);
   if (entry == 0) {
-    state->errors->push_back({lineNumber, message});
+    ErrorAdd(state, lineNumber, message);
     EntryMarkGiven(tokens, lineNumber, state->entryLine);
     return;
   }
   int& given = state->entryLine[entry - 1];
   if (given != 0) {
-    state->errors->push_back({lineNumber, "entry " + std::to_string(entry) +
-                                              " repeated (first given on line " +
-                                              std::to_string(given) + ")"});
+    ErrorAdd(state, lineNumber,
+             "entry " + std::to_string(entry) + " repeated (first given on line " +
+                 std::to_string(given) + ")");
     return;
   }
   given = lineNumber;
@@ -266,7 +274,7 @@ void LineRead(const std::string& line, int lineNumber, SourceState* state) {
   std::vector<Token> tokens;
   std::string message;
   if (!LineTokenize(line, &tokens, &message)) {
-    state->errors->push_back({lineNumber, message});
+    ErrorAdd(state, lineNumber, message);
     EntryMarkGiven(tokens, lineNumber, state->entryLine);
     return;
   }
@@ -276,18 +284,18 @@ void LineRead(const std::string& line, int lineNumber, SourceState* state) {
   } else if (IsWord(tokens[0], "entry")) {
     EntryLineRead(tokens, lineNumber, state);
   } else {
-    state->errors->push_back({lineNumber, "unknown keyword '" + tokens[0].text +
-                                              "' (a line begins with preamble or entry)"});
+    ErrorAdd(state, lineNumber,
+             "unknown keyword " + SourceQuoted(tokens[0].text) +
+                 " (a line begins with preamble or entry)");
   }
 }
 
 }  // namespace
 
 bool DefinitionSourceParse(const std::string& text, PrinterDefinition* definition,
-                           std::vector<SourceError>* errors) {
+                           std::vector<SourceError>* errors, long* errorCount) {
   SourceState state{};
   state.errors = errors;
-  const size_t errorsBefore = errors->size();
   int lineNumber = 0;
   size_t start = 0;
   while (start < text.size()) {
@@ -299,10 +307,11 @@ bool DefinitionSourceParse(const std::string& text, PrinterDefinition* definitio
   const int lastLine = lineNumber > 0 ? lineNumber : 1;
   for (int n = 1; n <= CODE_PAIR_COUNT; ++n) {
     if (state.entryLine[n - 1] == 0) {
-      errors->push_back({lastLine, "missing entry " + std::to_string(n)});
+      ErrorAdd(&state, lastLine, "missing entry " + std::to_string(n));
     }
   }
-  if (errors->size() != errorsBefore) return false;
+  if (errorCount != nullptr) *errorCount = state.errorCount;
+  if (state.errorCount != 0) return false;
   *definition = state.parsed;
   return true;
 }

@@ -94,9 +94,15 @@ int CommandCompile(const std::string& source, const std::string& out) {
   }
   PrinterDefinition definition;
   std::vector<SourceError> errors;
-  if (!DefinitionSourceParse(text, &definition, &errors)) {
+  long errorCount = 0;
+  if (!DefinitionSourceParse(text, &definition, &errors, &errorCount)) {
     for (const SourceError& e : errors) {
       ReportError(source + ":" + std::to_string(e.line) + ": " + e.message);
+    }
+    const long more = errorCount - static_cast<long>(errors.size());
+    if (more > 0) {
+      ReportError(source + ": " + std::to_string(more) +
+                  (more == 1 ? " more error not shown" : " more errors not shown"));
     }
     return 1;
   }

@@ -183,6 +183,77 @@ TEST(DefinitionSourceTest, ReportsEveryFaultyLineAndEveryMissingEntry) {
   EXPECT_EQ("missing entry 14", errors[13].message);
 }
 
+TEST(DefinitionSourceTest, QuotesTokensShortAndPrintable) {
+  const std::string forty(40, 'a');
+  struct Case {
+    std::string token;
+    std::string quoted;
+  } cases[] = {
+      {"FOO", "'FOO'"},
+      {"", "''"},
+      {" ~\"\\'", "' ~\"\\''"},  // printable ASCII stays, quotes and backslash too
+      {std::string("\x00\x1B\x1F\x7F\x80\xC3\xFF", 7), "'\\x00\\x1B\\x1F\\x7F\\x80\\xC3\\xFF'"},
+      {forty, "'" + forty + "'"},
+      {forty + "b", "'" + forty + "...'"},
+      {std::string(39, 'a') + "\xE9\xE9", "'" + std::string(39, 'a') + "\\xE9...'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quoted);
+    EXPECT_EQ(c.quoted, SourceQuoted(c.token));
+  }
+}
+
+TEST(DefinitionSourceTest, MessagesQuoteWhatTheLineHolds) {
+  const std::string longWord(50000, 'k');
+  struct Case {
+    std::string text;
+    int line;
+    std::string message;
+  } cases[] = {
+      {SourceWith(5, "entry 5 bold on ESC \x9B[1m"), 6, "unknown token '\\x9B[1m'"},
+      {SourceWith(5, "entry 5 bold on 0x" + std::string(60, '1')), 6,
+       "byte value out of range '0x" + std::string(38, '1') + "...' (0 to 255, 0x00 to 0xFF)"},
+      {SourceWith(2, "entry 2 x on \"a\\\x01\""), 3,
+       "unknown escape '\\\\x01' in quoted text (only \\\" and \\\\)"},
+      {SourceWith(2, "entry 2 x on\nentry \"\x1B" + longWord + "\" x on"), 4,
+       "entry number must be 1 to 14, not '\\x1B" + std::string(39, 'k') + "...'"},
+      {SourceWith(2, "entry 2 x on\n" + longWord), 4,
+       "unknown keyword '" + std::string(40, 'k') + "...' (a line begins with preamble or entry)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    PrinterDefinition d;
+    std::vector<SourceError> errors;
+    EXPECT_FALSE(DefinitionSourceParse(c.text, &d, &errors));
+    ASSERT_EQ(1u, errors.size()) << ErrorsText(errors);
+    EXPECT_EQ(c.line, errors[0].line);
+    EXPECT_EQ(c.message, errors[0].message);
+  }
+}
+
+TEST(DefinitionSourceTest, KeepsTheFirstTwentyErrorsAndCountsThemAll) {
+  // 25 faulty lines and all 14 entries missing: 39 errors.
+  std::string text;
+  for (int line = 1; line <= 25; ++line) text += "line" + std::to_string(line) + "\n";
+  PrinterDefinition d;
+  std::vector<SourceError> errors;
+  long count = 0;
+  EXPECT_FALSE(DefinitionSourceParse(text, &d, &errors, &count));
+  EXPECT_EQ(39, count);
+  ASSERT_EQ(SOURCE_ERRORS_KEPT, errors.size());
+  EXPECT_EQ(1, errors[0].line);
+  EXPECT_EQ(20, errors[19].line);
+  EXPECT_EQ("unknown keyword 'line20' (a line begins with preamble or entry)", errors[19].message);
+
+  // Fewer than twenty: every one kept, the count the same.
+  errors.clear();
+  EXPECT_FALSE(DefinitionSourceParse("entry 1 on FOO\n", &d, &errors, &count));
+  EXPECT_EQ(14, count);
+  EXPECT_EQ(14u, errors.size());
+  EXPECT_TRUE(DefinitionSourceParse(SourceWith(0, ""), &d, &errors, &count));
+  EXPECT_EQ(0, count);
+}
+
 // A small generator with a fixed seed, so that every run checks the same
 // images.
 struct Lcg {

@@ -27,6 +27,68 @@ $(cat stderr.txt)"
 [ -e OUT.PRT ] && fail "OUT.PRT was left behind"
 ls -A | grep -q "^\.[^.]" && fail "a temporary file was left behind: $(ls -A)"
 
+# A file of one line of 50 MB: its one word is quoted by its first 40
+# bytes, then the missing entries.
+head -c 50000000 /dev/zero | tr '\000' x >long.def
+"$prt" compile long.def OUT.PRT 2>stderr.txt
+status=$?
+[ "$status" -eq 1 ] || fail "status $status for a 50 MB line, not 1"
+{
+  echo "long.def:1: unknown keyword '$(printf '%040d' 0 | tr 0 x)...' (a line begins with preamble or entry)"
+  n=1
+  while [ $n -le 14 ]; do
+    echo "long.def:1: missing entry $n"
+    n=$((n + 1))
+  done
+} >expected.txt
+cmp -s expected.txt stderr.txt || fail "messages for a 50 MB line: $(head -c 2000 stderr.txt)"
+rm -f long.def
+
+# A binary: its bytes outside printable ASCII shown as \xNN, at most 40
+# of a token, and after 20 errors their number. Entry 1 is named (line
+# 2), so 13 entries are missing: 4 + 30 + 13 errors.
+{
+  printf '\177ELF\002\001\001\000\n'
+  printf 'entry 1 on \233\000 ESC\n'
+  printf '"\\\303"\n'
+  head -c 100 /dev/zero | tr '\000' '\377'
+  printf '\n'
+  n=1
+  while [ $n -le 30 ]; do
+    printf '\001\002\n'
+    n=$((n + 1))
+  done
+} >binary.def
+"$prt" compile binary.def OUT.PRT 2>stderr.txt
+status=$?
+[ "$status" -eq 1 ] || fail "status $status for a binary, not 1"
+ff='\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF'
+keyword=' (a line begins with preamble or entry)'
+{
+  # printf '%s\n', not echo, which may read backslashes.
+  printf '%s\n' "binary.def:1: unknown keyword '\x7FELF\x02\x01\x01\x00'$keyword" \
+    "binary.def:2: unknown token '\x9B\x00'" \
+    "binary.def:3: unknown escape '\\\xC3' in quoted text (only \\\" and \\\\)" \
+    "binary.def:4: unknown keyword '$ff$ff$ff$ff...'$keyword"
+  n=5
+  while [ $n -le 20 ]; do
+    printf '%s\n' "binary.def:$n: unknown keyword '\x01\x02'$keyword"
+    n=$((n + 1))
+  done
+  printf '%s\n' "binary.def: 27 more errors not shown"
+} >expected.txt
+cmp -s expected.txt stderr.txt || fail "messages for a binary: expected
+$(cat expected.txt)
+got
+$(cat stderr.txt)"
+[ -e OUT.PRT ] && fail "OUT.PRT was made from a binary"
+
+# One error over the twenty.
+printf 'a\nb\nc\nd\ne\nf\ng\n' >seven.def
+"$prt" compile seven.def OUT.PRT 2>stderr.txt
+[ "$(sed -n '21,$p' stderr.txt)" = "seven.def: 1 more error not shown" ] ||
+  fail "21 errors: $(cat stderr.txt)"
+
 # A failure leaves an existing output as it was.
 printf 'previous' >OUT.PRT
 "$prt" compile bad.def OUT.PRT 2>/dev/null
