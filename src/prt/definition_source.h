@@ -56,6 +56,11 @@ constexpr size_t SOURCE_ERRORS_KEPT = 20;
 bool DefinitionSourceParse(const std::string& text, PrinterDefinition* definition,
                            std::vector<SourceError>* errors, long* errorCount = nullptr);
 
+// True when text, the beginning of a file, begins as a source does: its
+// first word after blanks, line ends and comments is "preamble" or
+// "entry".
+bool DefinitionSourceBegins(const std::string& text);
+
 // The bytes of a token as an error message quotes them: between single
 // quotes, at most SOURCE_QUOTED_MAX of them, then "..." when there are
 // more; each byte outside printable ASCII as \xNN ("\x1B").

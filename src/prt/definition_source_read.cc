@@ -315,3 +315,21 @@ bool DefinitionSourceParse(const std::string& text, PrinterDefinition* definitio
   *definition = state.parsed;
   return true;
 }
+
+bool DefinitionSourceBegins(const std::string& text) {
+  size_t i = 0;
+  for (;;) {
+    while (i < text.size() && (IsBlank(text[i]) || text[i] == '\n')) ++i;
+    if (i == text.size() || text[i] != '#') break;
+    i = text.find('\n', i);
+    if (i == std::string::npos) return false;
+  }
+  // A word ends where a token does.
+  const size_t start = i;
+  while (i < text.size() && !IsBlank(text[i]) && text[i] != '\n' && text[i] != '"' &&
+         text[i] != '#') {
+    ++i;
+  }
+  const std::string word = text.substr(start, i - start);
+  return word == "preamble" || word == "entry";
+}

@@ -138,12 +138,33 @@ std::string ShortText(size_t size) {
          std::to_string(DEFINITION_SIZE);
 }
 
+// How much of a file is read to tell whether it begins as a definition
+// source does: enough for any comment at the top of a source.
+constexpr size_t SOURCE_START_MAX = 65536;
+
+// True, with a message, when the file at path is a definition source given
+// where a definition file belongs.
+bool SourceGivenAsDefinition(const std::string& path, const std::string& bytes) {
+  // The bytes read so far, or, when the file goes on, its beginning read
+  // again (a pipe's bytes cannot be).
+  std::string start = bytes;
+  std::string error;
+  if (start.size() > DEFINITION_SIZE && IsRegularFile(path)) {
+    start.clear();
+    if (!FileRead(path, SOURCE_START_MAX, &start, &error)) start = bytes;
+  }
+  if (!DefinitionSourceBegins(start)) return false;
+  ReportError("quillo-prt: " + path +
+              " is a definition source: compile it with quillo-prt compile");
+  return true;
+}
+
 // Reads and decodes the definition file at path as the loader takes it.
 // A file that cannot be read, that is too short or that has a length
 // outside 0 to 32 is reported ("<path>: <verdict>: <fault>", the short
-// verdict for a short file) and gives false. *size is the number of bytes
-// read: the first DEFINITION_SIZE and one more, to tell whether there are
-// more.
+// verdict for a short file; a definition source is told as one) and gives
+// false. *size is the number of bytes read: the first DEFINITION_SIZE and
+// one more, to tell whether there are more.
 bool DefinitionFileLoad(const std::string& path, const char* shortVerdict,
                         const char* lengthVerdict, PrinterDefinition* definition, size_t* size) {
   std::string bytes;
@@ -154,11 +175,13 @@ bool DefinitionFileLoad(const std::string& path, const char* shortVerdict,
   }
   *size = bytes.size();
   if (bytes.size() < DEFINITION_SIZE) {
+    if (SourceGivenAsDefinition(path, bytes)) return false;
     ReportError(path + ": " + shortVerdict + ": " + ShortText(bytes.size()));
     return false;
   }
   DefinitionDecode(reinterpret_cast<const uint8_t*>(bytes.data()), definition);
   if (DefinitionLengthsValid(*definition)) return true;
+  if (SourceGivenAsDefinition(path, bytes)) return false;
   for (const std::string& fault : LengthFaults(*definition)) {
     ReportError(path + ": " + lengthVerdict + ": " + fault);
   }

@@ -56,6 +56,42 @@ cp epson.PRT full.PRT
 printf '\040' | dd of=full.PRT bs=1 seek=332 conv=notrunc 2>/dev/null
 expect 0 stdout "full.PRT: valid printer definition" full.PRT
 
+# A definition source given to dump or check: told as one, whether it is
+# shorter than a definition or long enough to be read as one (with a
+# comment at its top longer than that), and nothing on stdout.
+printf 'entry 1 init on ESC "@"\n' >short.def
+{
+  printf '\n  \t\r\n'
+  n=1
+  while [ $n -le 30 ]; do
+    printf '# A comment line of the source, %d of thirty, long enough to fill.\n' $n
+    n=$((n + 1))
+  done
+  printf 'preamble "long"\n'
+  n=1
+  while [ $n -le 14 ]; do
+    printf 'entry %d x on ESC "%d"\n' $n $n
+    n=$((n + 1))
+  done
+} >long.def
+[ "$(wc -c <long.def)" -gt 2024 ] || fail "long.def is too short to test"
+"$prt" compile long.def compiled.PRT || fail "long.def does not compile"
+for file in short.def long.def; do
+  for command in dump check; do
+    "$prt" $command $file >stdout.txt 2>stderr.txt
+    status=$?
+    [ "$status" -eq 1 ] || fail "$command $file: status $status, not 1"
+    [ "$(cat stderr.txt)" = "quillo-prt: $file is a definition source: compile it with quillo-prt compile" ] ||
+      fail "$command $file: $(cat stderr.txt)"
+    [ -s stdout.txt ] && fail "$command $file wrote to stdout"
+  done
+done
+# Text whose first word is another one is just not a definition.
+printf 'entries 1 on ESC\n' >other.def
+expect 1 stderr "other.def: invalid printer definition: 17 bytes, fewer than 1012" other.def
+printf '# entry 1 on ESC\n' >comment.def
+expect 1 stderr "comment.def: invalid printer definition: 17 bytes, fewer than 1012" comment.def
+
 # Files that cannot be read.
 mkdir adir
 "$prt" check adir 2>stderr.txt

@@ -254,6 +254,34 @@ TEST(DefinitionSourceTest, KeepsTheFirstTwentyErrorsAndCountsThemAll) {
   EXPECT_EQ(0, count);
 }
 
+TEST(DefinitionSourceTest, TellsASourceByItsFirstWord) {
+  struct Case {
+    std::string start;
+    bool source;
+  } cases[] = {
+      {"entry 1 init on ESC", true},
+      {"preamble \"x\"", true},
+      {"preamble", true},
+      {"entry\"x\"", true},
+      {"entry# comment", true},
+      {"  \t\r\n\n# a comment\n   # another\r\n\f\ventry 1", true},
+      {"# " + std::string(5000, 'c') + "\npreamble", true},
+      {"Entry 1", false},
+      {"entryway", false},
+      {"\"entry\" 1", false},
+      {"x entry", false},
+      {"# only a comment\n", false},
+      {"# a comment cut short: entry", false},
+      {"", false},
+      {std::string("\x00\x00entry", 7), false},
+      {std::string(60, '\0') + "entry", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start.substr(0, 40));
+    EXPECT_EQ(c.source, DefinitionSourceBegins(c.start));
+  }
+}
+
 // A small generator with a fixed seed, so that every run checks the same
 // images.
 struct Lcg {
