@@ -44,6 +44,7 @@ constexpr const char* HELP =
     "\n"
     "A manual written without printer sequences needs neither option.\n";
 
+constexpr uint8_t FORM_FEED = 0x0C;
 constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -408,6 +409,13 @@ int PreviewMain(int argc, char** argv) {
     file.Commit(written);
   }
 
+  // quillo ends every page, the last one too, with a form feed; a manual
+  // that does not end so was cut short, by a disk that filled up or a copy
+  // that stopped.
+  if (data.back() != FORM_FEED) {
+    std::fprintf(stderr, "%s: warning: %s ends inside page %ld: it looks cut short\n", PROGRAM,
+                 manual.c_str(), summary.formFeeds + 1);
+  }
   if (summary.cutRows > 0) {
     std::fprintf(stderr, "%s: %s past the end of the sheet cut off\n", PROGRAM,
                  Plural(summary.cutRows, "row", "rows").c_str());

@@ -197,6 +197,7 @@ SheetSummary SheetsCompose(CodeReader* reader, const Paper& paper, PrinterModel 
       summary.strayNulOffset = reader->Position() - 1;
       break;
     }
+    if (code.kind == CodeKind::FORM_FEED) ++summary.formFeeds;
     go = printer.Take(code);
     if (!go) break;
   }

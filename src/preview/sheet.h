@@ -63,6 +63,7 @@ struct SheetSummary {
   long cutRows = 0;        // rows, or parts of them, past the sheet's bottom edge
   long cutCharacters = 0;  // characters past the sheet's right edge
   long skippedCommands = 0;
+  long formFeeds = 0;     // the form feeds read, each the end of a sheet
   bool strayNul = false;  // the reader met a NUL byte outside any sequence
   size_t strayNulOffset = 0;
   bool stopped = false;  // the sink said stop

@@ -68,6 +68,7 @@ make_manual functions.hlp functions.doc E
 make_manual "$source/examples/cardwren.hlp" cardwren.doc E
 for name in functions cardwren; do
   preview $name.doc $name.pdf
+  [ -s preview.txt ] && fail "$name: messages for quillo's own manual: $(cat preview.txt)"
   [ "$(pages_of $name.pdf)" = "$(feeds_of $name.doc)" ] ||
     fail "$name: $(pages_of $name.pdf) PDF pages for $(feeds_of $name.doc) manual pages"
   $check text $name.doc $name.pdf || fail "$name: the text of the PDF"
@@ -167,5 +168,16 @@ for letter in E I H; do
   $check spacing spacing.doc spacing-$letter.pdf $pitch ||
     fail "$letter: the pitch and line spacing in the PDF"
 done
+
+# A manual with printer sequences cut short: the warning counts the form
+# feeds of the pages, not the 0x0C inside the Proprinter's 6-lpi sequence
+# (ESC A 0x0C ESC 2), which opens the manual.
+make_manual "$source/examples/cardwren.hlp" cardwren.PRN I
+head -c 5000 cardwren.PRN >cut.PRN
+feeds=$(feeds_of cut.PRN)
+[ "$feeds" -ge 2 ] || fail "the cut manual holds $feeds bytes 0x0C, fewer than 2"
+"$preview" --printer I cut.PRN cut.pdf >out.txt 2>err.txt || fail "cut.PRN: $(cat err.txt)"
+[ "$(cat err.txt)" = "quillo-preview: warning: cut.PRN ends inside page $feeds: it looks cut short" ] ||
+  fail "cut.PRN: $(cat err.txt)"
 
 [ "$failures" -eq 0 ]

@@ -85,10 +85,23 @@ SOURCE_DATE_EPOCH=12x "$preview" --png pictures manual.doc >out.txt 2>&1 ||
   fail "pictures with an invalid SOURCE_DATE_EPOCH: $(cat out.txt)"
 
 # Text after the last form feed is a last page; a form feed after an empty
-# page gives an empty page.
+# page gives an empty page. Such a manual was cut short: every page of a
+# manual ends in a form feed. The warning names the page that the last
+# bytes belong to, even when they print nothing.
 printf '\022\001\034One\014\014Three' >tail.doc
-"$preview" tail.doc tail.pdf >out.txt 2>&1 || fail "tail.doc: $(cat out.txt)"
+"$preview" tail.doc tail.pdf >out.txt 2>err.txt || fail "tail.doc: $(cat err.txt)"
 [ "$(pages_of tail.pdf)" = 3 ] || fail "tail.doc: '$(pages_of tail.pdf)' pages, not 3"
+head -c -100 manual.doc >cut.doc
+printf '\022\001\034One\r\n\014\r\n' >line.doc
+for case in "tail.doc 3 3" "cut.doc 3 3" "line.doc 1 2"; do
+  set -- $case
+  "$preview" $1 cut.pdf >out.txt 2>err.txt
+  status=$?
+  [ "$status" -eq 0 ] || fail "$1: status $status, not 0"
+  [ "$(pages_of cut.pdf)" = $2 ] || fail "$1: '$(pages_of cut.pdf)' pages, not $2"
+  [ "$(cat err.txt)" = "quillo-preview: warning: $1 ends inside page $3: it looks cut short" ] ||
+    fail "$1: messages: $(cat err.txt)"
+done
 
 # The openings for 8 lines per inch and 12 or 17 characters per inch are
 # bare codes too.
