@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "preview/code_reader.h"
 #include "preview/document_info.h"
+#include "preview/png_names.h"
 #include "preview/render.h"
 #include "print/definition.h"
 
@@ -298,13 +299,6 @@ std::string PreviewDefinitionPath(const std::string& programDirectory, const std
   // The letter as quillo reads it, and the definition found where quillo
   // finds it.
   return DefinitionPath(programDirectory, DefinitionFileName(letter.c_str()));
-}
-
-std::string PreviewPngName(const std::string& directory, long page) {
-  char name[32];
-  std::snprintf(name, sizeof name, "page-%03ld.png", page);
-  if (directory.empty() || IsPathSeparator(directory.back())) return directory + name;
-  return directory + "/" + name;
 }
 
 int PreviewMain(int argc, char** argv) {

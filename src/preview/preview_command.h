@@ -30,8 +30,5 @@ bool PreviewParse(const std::vector<std::string>& args, PreviewOptions* options,
 // there; the first path when neither has it.
 std::string PreviewDefinitionPath(const std::string& programDirectory, const std::string& letter);
 
-// The name of page's picture (from 1) in directory.
-std::string PreviewPngName(const std::string& directory, long page);
-
 // The whole program; returns its exit status or ends the process.
 int PreviewMain(int argc, char** argv);
