@@ -7,3 +7,8 @@
 
 // The name of page's picture (from 1) in directory.
 std::string PreviewPngName(const std::string& directory, long page);
+
+// The page whose picture PreviewPngName calls fileName (a name without its
+// directory), or 0 when it names no page's picture: "page-0007.png",
+// "page-7.png", "page-000.png" and "Page-007.png" are not such names.
+long PngNamePage(const std::string& fileName);

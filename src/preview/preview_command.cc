@@ -1,5 +1,10 @@
 #include "preview/preview_command.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +123,43 @@ void OutputCheck(const std::string& manual, const std::string& output, const uin
   if (!FileBeginsWith(output, signature, signatureSize)) {
     Fail(output + " exists and is not a " + kind + " file; it is left as it is");
   }
+}
+
+// Removes from directory the pictures that an earlier preview left of
+// pages beyond lastPage, so that the directory holds one manual's pages:
+// the names that PreviewPngName gives such pages, of regular files (not
+// links) that begin as a PNG does, never the manual. Anything else under
+// such a name stays. False, with a message, when the directory cannot be
+// read or a picture cannot be removed.
+bool OldPicturesRemove(const std::string& directory, long lastPage, const std::string& manual) {
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) {
+    std::fprintf(stderr, "%s: cannot read %s to remove the pictures of an earlier preview: %s\n",
+                 PROGRAM, directory.c_str(), SystemError(errno).c_str());
+    return false;
+  }
+  std::vector<long> pages;
+  while (const dirent* entry = readdir(listing)) {
+    const long page = PngNamePage(entry->d_name);
+    if (page > lastPage) pages.push_back(page);
+  }
+  closedir(listing);
+  std::sort(pages.begin(), pages.end());
+  bool removed = true;
+  for (const long page : pages) {
+    const std::string name = PreviewPngName(directory, page);
+    struct stat status;
+    if (lstat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || SameFile(manual, name) ||
+        !FileBeginsWith(name, PNG_SIGNATURE, sizeof PNG_SIGNATURE)) {
+      continue;
+    }
+    if (unlink(name.c_str()) != 0) {
+      std::fprintf(stderr, "%s: cannot remove %s, a picture of an earlier preview: %s\n", PROGRAM,
+                   name.c_str(), SystemError(errno).c_str());
+      removed = false;
+    }
+  }
+  return removed;
 }
 
 // One output file in the making, written in one piece
@@ -382,6 +424,7 @@ int PreviewMain(int argc, char** argv) {
   if (!typefaces.Load(model, &error)) Fail(error);
 
   CodeReader drawReader = reader();
+  int status = 0;
   if (png) {
     long page = 0;
     SheetsCompose(&drawReader, options.paper, model, [&](const Sheet& sheet) {
@@ -389,6 +432,7 @@ int PreviewMain(int argc, char** argv) {
       file.Commit(PngWrite(file.stream(), sheet, options.paper, options.dpi, typefaces));
       return true;
     });
+    if (!OldPicturesRemove(options.pngDirectory, summary.sheets, manual)) status = 1;
   } else {
     OutputFile file(options.pdf);
     bool written = true;
@@ -422,5 +466,5 @@ int PreviewMain(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s not in the printer definition skipped\n", PROGRAM,
                  Plural(summary.skippedCommands, "printer command", "printer commands").c_str());
   }
-  return 0;
+  return status;
 }

@@ -26,7 +26,7 @@ untouched() {
   [ "$(cksum <x.doc)" = "$sum" ] || fail "$1: the manual was changed"
   extra=$(ls -A | grep -v -x -e x.doc -e sub -e here -e hard.doc -e link.doc -e dangling.pdf \
     -e out.txt -e err.txt -e text.pdf -e old.pdf -e fifo -e null -e missing.pdf -e pictures \
-    -e big.doc)
+    -e big.doc -e six.doc -e two.doc -e png.PRT)
   [ -z "$extra" ] || fail "$1: left behind: $extra"
 }
 
@@ -150,5 +150,68 @@ grep -qF "pictures/page-001.png is the manual" err.txt ||
 grep -qF "cannot write nowhere/page-001.png" err.txt ||
   fail "a missing directory for pictures: message: $(cat err.txt)"
 untouched "pictures"
+
+# A preview of 2 pages where one of 6 lies: pages 3 to 6 of the old one
+# go, and nothing else does: not what is no picture of a page, not a
+# name that the pictures are not given, not a link, not the manual.
+# pages N: a manual of N pages without printer sequences.
+pages() {
+  printf '\022\001\034'
+  page=1
+  while [ "$page" -le "$1" ]; do
+    printf '     Page %d\r\n\014' "$page"
+    page=$((page + 1))
+  done
+}
+pages 6 >six.doc
+pages 2 >two.doc
+rm -rf pictures && mkdir pictures
+"$preview" --png pictures six.doc >out.txt 2>&1 || fail "six pages: $(cat out.txt)"
+cp pictures/page-001.png picture.png
+printf 'notes' >pictures/page-007.png
+mkdir pictures/page-008.png
+ln -s ../picture.png pictures/page-009.png
+for name in page-0010.png page-011.PNG page-12.png page-013.png~ notes.png; do
+  cp picture.png pictures/$name
+done
+rm picture.png
+"$preview" --png pictures two.doc >out.txt 2>err.txt
+status=$?
+[ "$status" -eq 0 ] || fail "two pages over six: status $status: $(cat err.txt)"
+[ -s err.txt ] && fail "two pages over six: messages: $(cat err.txt)"
+expected='notes.png page-0010.png page-001.png page-002.png page-007.png page-008.png page-009.png page-011.PNG page-12.png page-013.png~'
+got=$(cd pictures && LC_ALL=C ls -A | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+expected=$(printf '%s\n' $expected | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+[ "$got" = "$expected" ] || fail "two pages over six leave: $got"
+[ "$(cat pictures/page-007.png)" = notes ] || fail "the text under page-007.png changed"
+[ -d pictures/page-008.png ] || fail "the directory page-008.png is gone"
+[ -L pictures/page-009.png ] || fail "the link page-009.png is gone"
+# A manual with printer sequences that begins as a PNG does (the
+# definition's initialise sequence is the PNG signature), named like a
+# picture beyond its own pages: its pictures replace those of two.doc, and
+# it stays.
+{
+  head -c 60 /dev/zero
+  printf '\010\000\211PNG\r\n\032\n'
+  head -c 944 /dev/zero
+} >png.PRT
+{
+  printf '\211PNG\r\n\032\n'
+  printf 'Page %d\r\n\014' 1 2 3
+} >pictures/page-014.png
+"$preview" --definition png.PRT --png pictures pictures/page-014.png >out.txt 2>&1 ||
+  fail "a manual named page-014.png: $(cat out.txt)"
+[ -f pictures/page-014.png ] || fail "the manual page-014.png was removed"
+[ -f pictures/page-003.png ] || fail "no picture of page 3 of page-014.png"
+rm -rf pictures
+mkdir pictures
+
+# Pictures of a manual cut short: the same warning as for a PDF.
+head -c -1 two.doc >cut.doc
+"$preview" --png pictures cut.doc >out.txt 2>err.txt || fail "pictures of cut.doc: $(cat err.txt)"
+[ "$(cat err.txt)" = "quillo-preview: warning: cut.doc ends inside page 2: it looks cut short" ] ||
+  fail "pictures of cut.doc: $(cat err.txt)"
+rm -f cut.doc
+rm -rf pictures
 
 [ "$failures" -eq 0 ]
