@@ -69,12 +69,17 @@ TEST_F(HtmlRunTest, TheScannersReadingReachesThePageAndNothingElse) {
             std::string::npos)
       << html;
   // Three sections, the repeated identifier numbered.
-  EXPECT_NE(html.find("<section class=\"topic\" id=\"H_Menu\">\n<h2>Menu  (   3)</h2>\n<pre>\n"
-                      "Menu text  <mark>hi</mark> \n</pre>\n<hr class=\"end\">\n</section>\n"),
+  EXPECT_NE(html.find("<section class=\"topic\" id=\"H_Menu\">\n<div class=\"head\"><h2>Menu (3)"
+                      "</h2>"),
             std::string::npos)
       << html;
-  EXPECT_NE(html.find("<section class=\"topic\" id=\"H_Menu-2\">\n<h2>Menu  (   7)</h2>\n"
-                      "<hr class=\"mark\">\n<pre>\nafter\n</pre>\n<hr class=\"end\">\n"),
+  EXPECT_NE(html.find("Contents</a></div>\n<pre>\nMenu text  <mark>hi</mark> \n</pre>\n"
+                      "<hr class=\"end\">\n</section>\n<section class=\"topic\" id=\"H_Menu-2\">\n"
+                      "<div class=\"head\"><h2>Menu (7)</h2>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("Contents</a></div>\n<hr class=\"mark\">\n<pre>\nafter\n</pre>\n"
+                      "<hr class=\"end\">\n"),
             std::string::npos)
       << html;
   // The scanner's pieces of 132 characters; the text after a NUL is gone.
@@ -87,7 +92,7 @@ TEST_F(HtmlRunTest, TheScannersReadingReachesThePageAndNothingElse) {
   EXPECT_EQ(html.find("Second"), std::string::npos);
   // The index in the manual's order: Exit, then the two Menus as the
   // exchange sort leaves them, the second first.
-  const std::string index = html.substr(html.find("<nav id=\"index\">"));
+  const std::string index = html.substr(html.find("<nav id=\"index\""));
   const size_t exitRow = index.find("href=\"#H_Exit\"");
   const size_t menu2Row = index.find("href=\"#H_Menu-2\"");
   const size_t menuRow = index.find("href=\"#H_Menu\"");

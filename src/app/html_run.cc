@@ -78,7 +78,7 @@ bool ReplaceableByPage(const std::string& name) {
 }  // namespace
 
 void HtmlRun(const std::string& pageName, const std::string& helpName, int count, char** words,
-             const std::string& programDirectory) {
+             const std::string& programDirectory, const std::string& language) {
   ConsoleStart();
   // As in the manual's run: the help file first, then the checks, and
   // nothing is made before the whole help file has been read.
@@ -90,7 +90,7 @@ void HtmlRun(const std::string& pageName, const std::string& helpName, int count
     FatalExit(message.c_str());
   }
 
-  page = std::make_unique<HtmlPage>(PageTitle(helpName, count, words));
+  page = std::make_unique<HtmlPage>(PageTitle(helpName, count, words), language);
   htmlPage = page.get();
   ScanHelpFile();
   WarningsFinish();

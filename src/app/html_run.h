@@ -5,7 +5,7 @@
 #include <vector>
 
 // The --html run: the help as one web page, and nothing else.
-//   quillo [--quiet] --html <page> <help file> [title words...]
+//   quillo [--quiet] --html <page> [--lang <code>] <help file> [title words...]
 // The help file is read by the same scanner, with the same topic index and
 // the same warnings, as for the manual; the scanner then hands what it
 // reads (the text in front of the first topic, each topic with its lines,
@@ -24,9 +24,11 @@ extern HtmlPage* htmlPage;
 // when it holds help topics; it is written through a file of its own
 // beside it and put in place when it is complete (a device is written
 // directly), so a failed run leaves nothing. programDirectory: where the
-// printer definitions that must not be overwritten lie.
+// printer definitions that must not be overwritten lie. language: the
+// language tag of the page's text (letters, digits and hyphens).
 [[noreturn]] void HtmlRun(const std::string& pageName, const std::string& helpName, int count,
-                          char** words, const std::string& programDirectory);
+                          char** words, const std::string& programDirectory,
+                          const std::string& language = "en");
 
 // A "*B" line has been handled: entry is the topic it recorded, or null
 // when it named none.

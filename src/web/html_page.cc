@@ -3,8 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
-#include "platform/c_strings.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -115,40 +116,163 @@ const ByteTable& Bytes() {
 
 const char BLANKS[TAB_COLUMNS + 1] = "        ";
 
-// The page's own style sheet. The text keeps its columns: one monospaced
-// face for text and headings; superscript and subscript move the
-// characters without making them smaller; double width stretches them
-// over two columns each (--n: the columns of the run).
+// The rows of the contents and the index come in groups of this many; a
+// full group is laid out only when it comes near the screen.
+constexpr size_t ROWS_PER_GROUP = 250;
+
+// The page's own style sheet. The contents and the index are laid out as
+// rows of blocks, not as tables, and the topics and each full group of
+// rows (ROWS_PER_GROUP, about 1.65rem each) are laid out only when they
+// come near the screen: with 10,000 topics, a keystroke in the search
+// field then costs a few rows, not the whole page. The text keeps its
+// columns: one monospaced face for text and headings. A line that does not
+// fit wraps, and goes on under its hang (--h, in columns; at most half the
+// width); a word longer than the line breaks at its end. Superscript and
+// subscript are smaller and still one column a character (their spacing
+// makes up the rest); double width stretches the characters over two
+// columns each (--n: the columns of the piece), with the underline and
+// strikeout around it drawn on it. Dark screens get the page's dark
+// colours, at the contrasts of the light ones; paper keeps each heading
+// with what follows it and leaves out what only works on a screen. Every
+// link and the field show where the focus is.
 const char STYLE_SHEET[] =
+    ":root{color-scheme:light dark;-webkit-text-size-adjust:100%;text-size-adjust:100%}\n"
     "body{margin:0 auto;max-width:54rem;padding:1rem 1.5rem 3rem;"
     "font:16px/1.45 system-ui,sans-serif;color:#1b1b1b;background:#fff}\n"
-    "h1{font-size:1.7rem;margin:.6rem 0 1rem}\n"
+    "h1{font-size:1.7rem;margin:.6rem 0 .4rem}\n"
     "h2{font-size:1.2rem;margin:2rem 0 .6rem}\n"
-    "pre,.topic>h2{font-family:\"DejaVu Sans Mono\",Menlo,Consolas,\"Liberation Mono\","
+    ".about{margin:0 0 1rem}\n"
+    "pre,.topic h2{font-family:\"DejaVu Sans Mono\",Menlo,Consolas,\"Liberation Mono\","
     "monospace}\n"
-    "pre{font-size:15px;line-height:1.25;margin:0;padding:.3rem 0;overflow-x:auto}\n"
-    ".topic>h2{white-space:pre;font-size:1.05rem;border-bottom:1px solid #ccc;"
-    "padding-bottom:.2rem}\n"
+    "pre{font-size:15px;line-height:1.25;margin:0;padding:.3rem 0;white-space:pre-wrap;"
+    "overflow-wrap:anywhere}\n"
+    ".h{display:block;text-indent:min(calc(var(--h)*1ch),50%) hanging each-line}\n"
+    ".head{display:flex;flex-wrap:wrap;align-items:baseline;column-gap:.8rem;"
+    "margin:2rem 0 .6rem;border-bottom:1px solid #ccc;padding-bottom:.2rem}\n"
+    ".topic h2{white-space:pre-wrap;overflow-wrap:anywhere;font-size:1.05rem;margin:0}\n"
+    ".head a{font-size:.85rem}\n"
+    ".head .back{margin-left:auto}\n"
     ".lists{display:flex;flex-wrap:wrap;column-gap:4rem}\n"
-    "table{border-collapse:collapse}\n"
+    ".lists table,.lists thead,.lists tbody{display:block}\n"
+    ".lists>nav{width:19rem;max-width:100%}\n"
+    ".lists tr{display:flex}\n"
+    ".lists tbody.g{content-visibility:auto;contain-intrinsic-size:auto 412rem}\n"
     "th,td{padding:.1rem 1.2rem .1rem 0;text-align:left;vertical-align:top}\n"
-    "th.number,td.number{text-align:right}\n"
+    ".lists th:first-child,.lists td:first-child{flex:1 1 auto;min-width:0;"
+    "overflow-wrap:anywhere}\n"
+    "th.number,td.number{flex:0 0 auto;padding-right:0;text-align:right}\n"
+    ".topic{content-visibility:auto;contain-intrinsic-size:auto 20rem}\n"
+    ".az{display:flex;flex-wrap:wrap;gap:.2rem .7rem;margin:0 0 .6rem;max-width:22rem}\n"
+    ".search{margin:1.5rem 0 0}\n"
+    ".search input{font:inherit;padding:.2rem .4rem;margin-left:.5rem;width:min(16rem,60%)}\n"
+    ".search output{margin-left:.7rem}\n"
+    ".skip{position:absolute;left:.5rem;top:-4rem;padding:.3rem .6rem;background:#fff}\n"
+    ".skip:focus{top:.5rem}\n"
     "a{color:#0645ad}\n"
+    "a:focus-visible,input:focus-visible{outline:2px solid #0645ad;outline-offset:2px}\n"
     "mark{background:#ffd54f;color:inherit}\n"
-    "sup,sub{position:relative;vertical-align:baseline;font-size:inherit;line-height:0}\n"
-    "sup{top:-.35em}\n"
-    "sub{top:.35em}\n"
-    ".lq{font-family:\"Courier New\",Courier,\"Nimbus Mono PS\",FreeMono,monospace}\n"
+    "sup,sub{position:relative;vertical-align:baseline;font-size:75%;"
+    "letter-spacing:calc(1ch/3);line-height:0}\n"
+    "sup{top:-.5em}\n"
+    "sub{top:.3em}\n"
+    ".lq{font-family:\"Nimbus Mono PS\",FreeMono,\"Courier New\",Courier,monospace}\n"
     ".dw{display:inline-block;transform:scaleX(2);transform-origin:0 0;"
-    "margin-right:calc(var(--n)*1ch)}\n"
+    "margin-right:calc(var(--n)*1ch);text-indent:0}\n"
+    "u .dw{text-decoration:underline}\n"
+    "s .dw{text-decoration:line-through}\n"
+    "u s .dw{text-decoration:underline line-through}\n"
     "hr.mark{border:0;border-top:1px dashed #999;margin:.3rem 0}\n"
-    "hr.end{border:0;border-top:4px double #666;margin:.6rem 0 0}\n";
+    "hr.end{border:0;border-top:4px double #666;margin:.6rem 0 0}\n"
+    "@media (max-width:36rem){body{padding:.75rem .75rem 2rem}pre{font-size:13px}"
+    ".topic h2{font-size:1rem}.lists{column-gap:2rem}}\n"
+    "@media screen and (prefers-color-scheme:dark){body{color:#f5f5f5;background:#121212}"
+    ".skip{background:#121212}"
+    "a{color:#87b0f6}a:focus-visible,input:focus-visible{outline-color:#87b0f6}"
+    "mark{background:#382f11}.head{border-color:#393939}hr.mark{border-color:#5d5d5d}"
+    "hr.end{border-color:#8e8e8e}}\n"
+    "@media print{body{max-width:none;padding:0}.skip,.search,.az,.head a{display:none}"
+    "h2,.head{break-after:avoid;break-inside:avoid}tr{break-inside:avoid}"
+    "mark{print-color-adjust:exact;-webkit-print-color-adjust:exact}}\n";
 
-// A help number as the manual's number field shows it: right-aligned in 4
-// characters, a longer one in full.
-std::string NumberField(int16_t number) {
-  char text[NUMBER_TEXT_SIZE];
-  return FormatNumberField(number, 4, ' ', text);
+// The search field: made by the script, so that a page read without
+// scripts has none. The rows' texts are taken when the field is first
+// used, not while the page loads; a keystroke then changes only the rows
+// whose state changes. (Written without an ampersand, which the page's
+// text always escapes.)
+const char SCRIPT[] =
+    "(function () {\n"
+    "  var lists = document.querySelector(\".lists\");\n"
+    "  if (!lists) return;\n"
+    "  var box = document.createElement(\"div\");\n"
+    "  box.className = \"search\";\n"
+    "  box.setAttribute(\"role\", \"search\");\n"
+    "  var label = document.createElement(\"label\");\n"
+    "  label.htmlFor = \"find\";\n"
+    "  label.textContent = \"Find a topic\";\n"
+    "  var field = document.createElement(\"input\");\n"
+    "  field.id = \"find\";\n"
+    "  field.type = \"search\";\n"
+    "  field.autocomplete = \"off\";\n"
+    "  field.spellcheck = false;\n"
+    "  var count = document.createElement(\"output\");\n"
+    "  count.htmlFor = \"find\";\n"
+    "  count.setAttribute(\"aria-live\", \"polite\");\n"
+    "  box.append(label, field, count);\n"
+    "  lists.parentNode.insertBefore(box, lists);\n"
+    "  var rows = null, keys = [], shown = [], topics = 0;\n"
+    "  function prepare() {\n"
+    "    if (rows) return;\n"
+    "    rows = lists.querySelectorAll(\"tbody tr\");\n"
+    "    topics = document.querySelectorAll(\"#contents tbody tr\").length;\n"
+    "    for (var i = 0; i < rows.length; i++) {\n"
+    "      var cells = rows[i].cells;\n"
+    "      keys.push(cells[0].textContent.toLowerCase() + \"\\n\" + cells[1].textContent);\n"
+    "      shown.push(true);\n"
+    "    }\n"
+    "  }\n"
+    "  field.addEventListener(\"focus\", prepare);\n"
+    "  field.addEventListener(\"input\", function () {\n"
+    "    prepare();\n"
+    "    var typed = field.value.toLowerCase(), listed = 0;\n"
+    "    for (var i = 0; i < rows.length; i++) {\n"
+    "      var show = keys[i].indexOf(typed) >= 0;\n"
+    "      if (show !== shown[i]) rows[i].hidden = !(shown[i] = show);\n"
+    "      if (show) listed += i < topics ? 1 : 0;\n"
+    "    }\n"
+    "    count.value = typed ? listed + \" of \" + topics + \" topics\" : \"\";\n"
+    "  });\n"
+    "  field.addEventListener(\"keydown\", function (event) {\n"
+    "    if (event.key !== \"Enter\") return;\n"
+    "    event.preventDefault();\n"
+    "    prepare();\n"
+    "    for (var i = 0; i < rows.length; i++) {\n"
+    "      if (!shown[i]) continue;\n"
+    "      var id = rows[i].cells[0].firstChild.getAttribute(\"href\").slice(1);\n"
+    "      location.hash = id;\n"
+    "      var self = document.getElementById(id).querySelector(\".self\");\n"
+    "      if (self) self.focus();\n"
+    "      return;\n"
+    "    }\n"
+    "  });\n"
+    "})();\n";
+
+// Appends the key of length bytes of text to key; returns its length.
+size_t PhraseKeyAppend(const char* text, size_t length, bool carets, std::string* key) {
+  const size_t start = key->size();
+  bool blank = false;
+  for (size_t i = 0; i < length; ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c == ' ' || c == '\t' || (c == '^' && carets)) {
+      blank = key->size() != start;
+      continue;
+    }
+    if (c < 0x20) continue;
+    if (blank) key->push_back(' ');
+    blank = false;
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    key->push_back(static_cast<char>(c));
+  }
+  return key->size() - start;
 }
 
 }  // namespace
@@ -166,6 +290,7 @@ void HtmlText::Append(const char* text, size_t length, bool carets) {
       if (p == end) break;
     }
     const unsigned char c = *p++;
+    const char* at = reinterpret_cast<const char*>(p);
     switch (table.kind[c]) {
       case BYTE_PLAIN:
         break;
@@ -174,6 +299,7 @@ void HtmlText::Append(const char* text, size_t length, bool carets) {
         break;
       case BYTE_LINE_END:
         WideFlush();
+        PhrasesDrop();
         out_->push_back('\n');
         column_ = 0;
         break;
@@ -187,19 +313,83 @@ void HtmlText::Append(const char* text, size_t length, bool carets) {
           Visible("^", 1, 1);
         } else if ((on_ & Bit(STYLE_HIGHLIGHT)) != 0) {
           Toggle(STYLE_HIGHLIGHT);
+          PhraseEdge(0, false, at - 1);
           Visible(" ", 1, 1);
         } else {
           Visible(" ", 1, 1);
           Toggle(STYLE_HIGHLIGHT);
+          PhraseEdge(0, true, at);
         }
         break;
       case BYTE_FUNCTION:
         Toggle(table.function[c]);
+        if (table.function[c] == STYLE_UNDERLINE) {
+          const bool on = (on_ & Bit(STYLE_UNDERLINE)) != 0;
+          PhraseEdge(1, on, on ? at : at - 1);
+        }
         break;
       case BYTE_DROPPED:
         break;
     }
   }
+  // A phrase lies within one line, given in one piece.
+  PhrasesDrop();
+}
+
+int HtmlText::HangColumn(const char* text, size_t length, bool carets) const {
+  const ByteTable& table = Bytes();
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const auto* end = p + length;
+  int width = (on_ & Bit(STYLE_WIDE)) != 0 ? 2 : 1;
+  int column = column_;  // as Append counts them, for the TABs
+  int shown = 0;         // as they show
+  int first = -1;
+  int blanks = 0;  // the help text's blank columns since the last text
+  while (p < end) {
+    const unsigned char c = *p;
+    ByteKind kind = table.kind[c];
+    if (kind == BYTE_CARET && !carets) kind = BYTE_GLYPH;
+    if ((kind == BYTE_PLAIN || kind == BYTE_GLYPH) && c != ' ') {
+      if (first < 0) {
+        first = shown;
+      } else if (blanks >= 2) {
+        return shown;
+      }
+      blanks = 0;
+      // The rest of the run of text.
+      const unsigned char* run = p++;
+      while (p < end && table.kind[*p] == BYTE_PLAIN && *p != ' ') ++p;
+      column += static_cast<int>(p - run);
+      shown += static_cast<int>(p - run) * width;
+      continue;
+    }
+    ++p;
+    int columns = 1;
+    switch (kind) {
+      case BYTE_LINE_END:
+        return first;
+      case BYTE_TAB:
+        columns = TAB_COLUMNS - column % TAB_COLUMNS;
+        blanks += columns;
+        break;
+      case BYTE_PLAIN:  // a blank
+        ++blanks;
+        break;
+      case BYTE_FUNCTION:
+        if (table.function[c] == STYLE_WIDE) width = 3 - width;
+        columns = 0;
+        break;
+      case BYTE_DROPPED:
+        columns = 0;
+        break;
+      case BYTE_GLYPH:
+      case BYTE_CARET:  // a blank, but not the text's own
+        break;
+    }
+    column += columns;
+    shown += columns * width;
+  }
+  return first;
 }
 
 void HtmlText::Toggle(unsigned style) {
@@ -237,13 +427,38 @@ void HtmlText::Sync() {
 
 void HtmlText::WideFlush() {
   if (wide_.empty()) return;
-  out_->append("<span class=\"dw\" style=\"--n:");
-  out_->append(std::to_string(wideColumns_));
-  out_->append("\">");
-  out_->append(wide_);
-  out_->append("</span>");
+  // The pieces end after a run of blanks; an escape or a character of
+  // more than one byte is one column.
+  std::string piece;
+  int columns = 0;
+  bool blank = false;
+  for (size_t i = 0; i < wide_.size(); ++i) {
+    const char c = wide_[i];
+    if (blank && c != ' ') {
+      WidePiece(piece, columns);
+      piece.clear();
+      columns = 0;
+    }
+    blank = c == ' ';
+    if (c == '&') {
+      const size_t stop = wide_.find(';', i);
+      piece.append(wide_, i, stop + 1 - i);
+      i = stop;
+    } else {
+      piece.push_back(c);
+    }
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
+  }
+  WidePiece(piece, columns);
   wide_.clear();
-  wideColumns_ = 0;
+}
+
+void HtmlText::WidePiece(const std::string& text, int columns) {
+  out_->append("<span class=\"dw\" style=\"--n:");
+  out_->append(std::to_string(columns));
+  out_->append("\">");
+  out_->append(text);
+  out_->append("</span>");
 }
 
 void HtmlText::Visible(const char* text, size_t length, int columns) {
@@ -251,16 +466,61 @@ void HtmlText::Visible(const char* text, size_t length, int columns) {
   column_ += columns;
   if ((on_ & Bit(STYLE_WIDE)) != 0) {
     wide_.append(text, length);
-    wideColumns_ += columns;
   } else {
     out_->append(text, length);
   }
 }
 
-void HtmlText::Close() {
+void HtmlText::PhraseEdge(int kind, bool on, const char* at) {
+  if (phrases_ == nullptr) return;
+  int64_t& phrase = phraseOf_[kind];
+  if (on) {
+    CloseElements();
+    phrase = static_cast<int64_t>(phrases_->phrases.size());
+    phrases_->phrases.push_back({out_->size(), 0, 0, 0, topic_});
+    phraseText_[kind] = at;
+    return;
+  }
+  if (phrase < 0) return;  // switched on in a line before
+  const size_t keyOffset = phrases_->keys.size();
+  const size_t keyLength = PhraseKeyAppend(
+      phraseText_[kind], static_cast<size_t>(at - phraseText_[kind]), true, &phrases_->keys);
+  if (keyLength == 0) {
+    PhraseDrop(kind);
+    return;
+  }
+  CloseElements();
+  HtmlPhrase& record = phrases_->phrases[static_cast<size_t>(phrase)];
+  record.close = out_->size();
+  record.keyOffset = keyOffset;
+  record.keyLength = static_cast<uint32_t>(keyLength);
+  phrase = -1;
+}
+
+void HtmlText::PhraseDrop(int kind) {
+  int64_t& phrase = phraseOf_[kind];
+  if (phrase < 0) return;
+  // The last one goes; one that others followed stays, never ended.
+  if (static_cast<size_t>(phrase) + 1 == phrases_->phrases.size()) phrases_->phrases.pop_back();
+  phrase = -1;
+}
+
+void HtmlText::PhrasesDrop() {
+  // The later one first, so that both can go.
+  const int later = phraseOf_[1] > phraseOf_[0] ? 1 : 0;
+  PhraseDrop(later);
+  PhraseDrop(1 - later);
+}
+
+void HtmlText::CloseElements() {
   WideFlush();
   while (openCount_ > 0) out_->append(ELEMENTS[open_[--openCount_]].close);
   synced_ = on_ == 0;
+}
+
+void HtmlText::Close() {
+  CloseElements();
+  PhrasesDrop();
   column_ = 0;
 }
 
@@ -268,6 +528,12 @@ void HtmlText::Reset() {
   Close();
   on_ = 0;
   synced_ = true;
+}
+
+std::string HtmlPhraseKey(const char* text, size_t length, bool carets) {
+  std::string key;
+  PhraseKeyAppend(text, length, carets, &key);
+  return key;
 }
 
 std::string HtmlPlainText(const std::string& text) {
@@ -284,7 +550,8 @@ std::string HtmlPlainText(const std::string& text) {
   return plain;
 }
 
-HtmlPage::HtmlPage(const std::string& title) : title_(title), text_(&introduction_) {}
+HtmlPage::HtmlPage(const std::string& title, const std::string& language)
+    : title_(title), language_(language), text_(&introduction_) {}
 
 void HtmlPage::PreambleLine(const char* text, size_t length) {
   Line(BLOCK_INTRODUCTION, text, length);
@@ -294,22 +561,40 @@ void HtmlPage::TopicLine(const char* text, size_t length) {
   Line(BLOCK_TOPIC, text, length);
 }
 
+void HtmlPage::TextTo(Block block) {
+  if (block == BLOCK_INTRODUCTION) {
+    text_.SetOutput(&introduction_, &introductionPhrases_, -1);
+  } else {
+    text_.SetOutput(&sections_, &sectionPhrases_, topic_);
+  }
+}
+
 void HtmlPage::Line(Block block, const char* text, size_t length) {
   if (block_ != block) {
     BlockClose();
     block_ = block;
-    if (block == BLOCK_INTRODUCTION) {
-      text_.SetOutput(&introduction_);
-      introduction_.append("<section id=\"introduction\">\n");
-    } else {
-      text_.SetOutput(&sections_);
-      sections_.append("<section class=\"topic\">\n");
-    }
+    TextTo(block);
+    BlockText().append(block == BLOCK_INTRODUCTION ? "<section id=\"introduction\">\n"
+                                                   : "<section class=\"topic\">\n");
   }
+  std::string& html = BlockText();
   if (!inText_) {
     inText_ = true;
     // A parser drops an LF right after <pre>: this one, not the text's.
-    (block == BLOCK_INTRODUCTION ? introduction_ : sections_).append("<pre>\n");
+    html.append("<pre>\n");
+  }
+  // Lines that go on under the same column when they wrap share one
+  // block; a line that shows no text never wraps and stays in it.
+  const int hang = text_.HangColumn(text, length, true);
+  if (hang >= 0 && hang != hang_) {
+    text_.CloseElements();
+    if (hang_ > 0) html.append("</span>");
+    if (hang > 0) {
+      html.append("<span class=\"h\" style=\"--h:");
+      html.append(std::to_string(hang));
+      html.append("\">");
+    }
+    hang_ = hang;
   }
   text_.Append(text, length, true);
   // A last line without its LF still ends its row.
@@ -320,33 +605,67 @@ void HtmlPage::TextClose() {
   if (!inText_) return;
   inText_ = false;
   text_.Close();
-  (block_ == BLOCK_INTRODUCTION ? introduction_ : sections_).append("</pre>\n");
+  std::string& html = BlockText();
+  if (hang_ > 0) html.append("</span>");
+  hang_ = 0;
+  html.append("</pre>\n");
 }
 
 void HtmlPage::BlockClose() {
   TextClose();
   text_.Reset();
-  if (block_ != BLOCK_NONE) {
-    (block_ == BLOCK_INTRODUCTION ? introduction_ : sections_).append("</section>\n");
-  }
+  if (block_ != BLOCK_NONE) BlockText().append("</section>\n");
   block_ = BLOCK_NONE;
+  topic_ = -1;
 }
+
+namespace {
+
+// True when a name shows a character: a name of blanks and control codes
+// shows as its placeholder.
+bool NameShows(const std::string& name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) > 0x20) return true;
+  }
+  return false;
+}
+
+// What stands for a name that shows nothing.
+std::string NamePlaceholder(int16_t helpNumber) {
+  return "(topic " + std::to_string(helpNumber) + ")";
+}
+
+}  // namespace
 
 void HtmlPage::TopicBegin(const char* name, int16_t helpNumber, const std::string& id) {
   BlockClose();
   topics_.push_back({name, helpNumber, id});
   block_ = BLOCK_TOPIC;
+  topic_ = static_cast<int32_t>(topics_.size() - 1);
   text_.SetOutput(&sections_);
   sections_.append("<section class=\"topic\" id=\"");
   sections_.append(id);
-  sections_.append("\">\n<h2>");
-  // The title line: the name (its carets kept), two blanks and the number
-  // field in parentheses. What the name switches on stays on.
-  text_.Append(name, std::strlen(name), false);
-  const std::string number = "  (" + NumberField(helpNumber) + ")";
-  text_.Append(number.data(), number.size(), false);
+  sections_.append("\">\n<div class=\"head\"><h2>");
+  // The title line: the name (its carets kept) and the help number in
+  // parentheses. What the name switches on stays on.
+  const std::string& shown = topics_.back().name;
+  std::string heading;
+  if (NameShows(shown)) {
+    heading = shown + " (" + std::to_string(helpNumber) + ")";
+  } else {
+    for (const char c : shown) {
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') heading.push_back(c);
+    }
+    heading += NamePlaceholder(helpNumber);
+  }
+  text_.Append(heading.data(), heading.size(), false);
   text_.Close();
-  sections_.append("</h2>\n");
+  sections_.append("</h2><a class=\"self\" href=\"#");
+  sections_.append(id);
+  sections_.append(
+      "\" aria-label=\"Link to this topic\">#</a><a class=\"back\" href=\"#contents\">"
+      "Contents</a></div>\n");
+  TextTo(BLOCK_TOPIC);
 }
 
 void HtmlPage::TopicUnnamed() {
@@ -374,25 +693,35 @@ void HtmlPage::Finish() {
 namespace {
 
 // A name as the text of a link: its functions, its carets kept, nothing
-// left open. A name that shows nothing gets its topic's id instead.
-std::string NameLink(const std::string& name, const std::string& id) {
+// left open; a name that shows nothing as its placeholder.
+std::string NameLink(const std::string& name, int16_t helpNumber, const std::string& id) {
   std::string html = "<a href=\"#" + id + "\">";
-  std::string text;
-  HtmlText writer(&text);
+  if (!NameShows(name)) return html + NamePlaceholder(helpNumber) + "</a>";
+  HtmlText writer(&html);
   writer.Append(name.data(), name.size(), false);
   writer.Reset();
-  bool shows = false;
-  for (const char c : name) shows |= static_cast<unsigned char>(c) > 0x20;
-  html += shows ? text : id;
   return html + "</a>";
+}
+
+// The entry of the initials' bar that a name comes under: its first byte
+// when that is an ASCII letter, else "#" (a name that begins with no
+// letter).
+char NameInitial(const std::string& name) {
+  const char c = name.empty() ? '\0' : name[0];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? c : '#';
+}
+
+std::string InitialId(char initial) {
+  return initial == '#' ? std::string("index-other") : std::string("index-") + initial;
 }
 
 }  // namespace
 
-std::string HtmlPage::Opening(const std::vector<uint32_t>& indexOrder) const {
-  std::string html =
-      "<!DOCTYPE html>\n"
-      "<html>\n"
+std::string HtmlPage::Opening() const {
+  std::string html = "<!DOCTYPE html>\n<html lang=\"";
+  html += HtmlPlainText(language_);
+  html +=
+      "\">\n"
       "<head>\n"
       "<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -400,7 +729,9 @@ std::string HtmlPage::Opening(const std::vector<uint32_t>& indexOrder) const {
   html += HtmlPlainText(title_);
   html += "</title>\n<style>\n";
   html += STYLE_SHEET;
-  html += "</style>\n</head>\n<body>\n<h1>";
+  html += "</style>\n</head>\n<body>\n";
+  if (!topics_.empty()) html += "<a class=\"skip\" href=\"#topics\">Skip to the topics</a>\n";
+  html += "<header>\n<h1>";
   {
     std::string title;
     HtmlText writer(&title);
@@ -409,40 +740,136 @@ std::string HtmlPage::Opening(const std::vector<uint32_t>& indexOrder) const {
     html += title;
   }
   html += "</h1>\n";
-  html += introduction_;
-  const auto table = [&](const char* id, const char* heading, auto topicAt) {
+  if (!topics_.empty()) {
+    html +=
+        "<p class=\"about\">A highlighted or underlined word in the text that names a topic is a "
+        "link to that topic.</p>\n";
+  }
+  html += "</header>\n<main>\n";
+  return html;
+}
+
+std::string HtmlPage::Lists(const std::vector<uint32_t>& indexOrder) const {
+  std::string html;
+  if (topics_.empty()) return html;
+  // The first row of each initial in the index, and the bar's entries.
+  std::vector<char> initialOfRow(topics_.size(), '\0');
+  std::string bar;
+  for (size_t i = 0; i < topics_.size(); ++i) {
+    const char initial = NameInitial(topics_[indexOrder[i]].name);
+    if (bar.find(initial) != std::string::npos) continue;
+    bar.push_back(initial);
+    initialOfRow[i] = initial;
+  }
+  const auto table = [&](const char* id, const char* heading, auto topicAt, bool initials) {
     html += "<nav id=\"";
     html += id;
+    html += "\" aria-label=\"";
+    html += heading;
     html += "\">\n<h2>";
     html += heading;
+    html += "</h2>\n";
+    if (initials) {
+      html += "<p class=\"az\">";
+      for (const char initial : bar) {
+        if (initial != bar[0]) html += ' ';
+        html += "<a href=\"#" + InitialId(initial) + "\">";
+        html += initial;
+        html += "</a>";
+      }
+      html += "</p>\n";
+    }
     html +=
-        "</h2>\n<table>\n<thead><tr><th>Topic</th><th class=\"number\">Help number</th></tr>"
-        "</thead>\n<tbody>\n";
+        "<table>\n<thead><tr><th>Topic</th><th class=\"number\">Help number</th></tr>"
+        "</thead>\n";
     for (size_t i = 0; i < topics_.size(); ++i) {
+      if (i % ROWS_PER_GROUP == 0) {
+        if (i != 0) html += "</tbody>\n";
+        html += topics_.size() - i >= ROWS_PER_GROUP ? "<tbody class=\"g\">\n" : "<tbody>\n";
+      }
       const Topic& topic = topics_[topicAt(i)];
-      html += "<tr><td>";
-      html += NameLink(topic.name, topic.id);
+      html += "<tr";
+      if (initials && initialOfRow[i] != '\0') html += " id=\"" + InitialId(initialOfRow[i]) + "\"";
+      html += "><td>";
+      html += NameLink(topic.name, topic.helpNumber, topic.id);
       html += "</td><td class=\"number\">";
       html += std::to_string(topic.helpNumber);
       html += "</td></tr>\n";
     }
     html += "</tbody>\n</table>\n</nav>\n";
   };
-  if (!topics_.empty()) {
-    html += "<div class=\"lists\">\n";
-    table("contents", "Contents", [](size_t i) { return i; });
-    table("index", "Index", [&](size_t i) { return indexOrder[i]; });
-    html += "</div>\n";
-  }
+  html += "<div class=\"lists\">\n";
+  table(
+      "contents", "Contents", [](size_t i) { return i; }, false);
+  table(
+      "index", "Index", [&](size_t i) { return indexOrder[i]; }, true);
+  html += "</div>\n";
   return html;
 }
 
+namespace {
+
+// Writes html with a link around each of its phrases that names a topic
+// (target gives the topic's id, or null). Links do not nest: a phrase that
+// begins inside a link stays as it is.
+template <typename Target>
+bool WriteLinked(std::FILE* out, const std::string& html, const HtmlPhrases& phrases,
+                 Target target) {
+  size_t at = 0;
+  bool written = true;
+  const auto put = [&](size_t to, const std::string& tag) {
+    written = written && std::fwrite(html.data() + at, 1, to - at, out) == to - at &&
+              std::fwrite(tag.data(), 1, tag.size(), out) == tag.size();
+    at = to;
+  };
+  size_t linkEnd = 0;  // where the link in progress ends, 0 for none
+  for (const HtmlPhrase& phrase : phrases.phrases) {
+    if (linkEnd != 0 && phrase.open >= linkEnd) {
+      put(linkEnd, "</a>");
+      linkEnd = 0;
+    }
+    if (linkEnd != 0) continue;
+    const std::string* id = target(phrases, phrase);
+    if (id == nullptr) continue;
+    put(phrase.open, "<a class=\"ref\" href=\"#" + *id + "\">");
+    linkEnd = phrase.close;
+  }
+  if (linkEnd != 0) put(linkEnd, "</a>");
+  return written && std::fwrite(html.data() + at, 1, html.size() - at, out) == html.size() - at;
+}
+
+}  // namespace
+
 bool HtmlPage::Write(std::FILE* out, const std::vector<uint32_t>& indexOrder) const {
-  const std::string opening = Opening(indexOrder);
-  static const char CLOSING[] = "</body>\n</html>\n";
+  // The first topic of each name.
+  std::unordered_map<std::string_view, uint32_t> named;
+  std::vector<std::string> keys(topics_.size());
+  for (size_t i = 0; i < topics_.size(); ++i) {
+    keys[i] = HtmlPhraseKey(topics_[i].name.data(), topics_[i].name.size(), false);
+    if (!keys[i].empty()) named.emplace(keys[i], static_cast<uint32_t>(i));
+  }
+  const auto target = [&](const HtmlPhrases& phrases, const HtmlPhrase& p) -> const std::string* {
+    if (p.close == 0) return nullptr;
+    const auto found = named.find(std::string_view(phrases.keys.data() + p.keyOffset, p.keyLength));
+    if (found == named.end() || static_cast<int32_t>(found->second) == p.topic) return nullptr;
+    return &topics_[found->second].id;
+  };
   errno = 0;
+  const std::string opening = Opening();
+  const std::string lists = Lists(indexOrder);
   bool written = std::fwrite(opening.data(), 1, opening.size(), out) == opening.size();
-  written = written && std::fwrite(sections_.data(), 1, sections_.size(), out) == sections_.size();
-  written = written && std::fputs(CLOSING, out) >= 0;
+  written = written && WriteLinked(out, introduction_, introductionPhrases_, target);
+  written = written && std::fwrite(lists.data(), 1, lists.size(), out) == lists.size();
+  if (!sections_.empty()) {
+    written = written && std::fputs("<div id=\"topics\">\n", out) >= 0;
+    written = written && WriteLinked(out, sections_, sectionPhrases_, target);
+    written = written && std::fputs("</div>\n", out) >= 0;
+  }
+  written = written && std::fputs("</main>\n", out) >= 0;
+  if (!topics_.empty()) {
+    written = written && std::fputs("<script>\n", out) >= 0 && std::fputs(SCRIPT, out) >= 0 &&
+              std::fputs("</script>\n", out) >= 0;
+  }
+  written = written && std::fputs("</body>\n</html>\n", out) >= 0;
   return written && std::fflush(out) == 0;
 }

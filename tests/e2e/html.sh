@@ -25,17 +25,22 @@ golden)
   expect_status 0
   [ ! -s out ] || fail "stdout: $(head -c 300 out)"
   cmp -s err "$HERE/html/golden.expected.err" || fail "warnings: $(cat err)"
-  sed -n '/^<body>$/,$p' page.html >body.html
+  sed -n '/^<body>$/,/^<\/main>$/p' page.html >body.html
   cmp -s body.html "$HERE/html/golden.expected.html" ||
     fail "the page differs: $(diff body.html "$HERE/html/golden.expected.html" | head -20)"
   head -n 6 page.html >head.html
-  printf '<!DOCTYPE html>\n<html>\n<head>\n<meta charset="utf-8">\n<meta name="viewport" content="width=device-width, initial-scale=1">\n<title>My &quot;Guide&quot;</title>\n' >expected.head
+  printf '<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n<meta name="viewport" content="width=device-width, initial-scale=1">\n<title>My &quot;Guide&quot;</title>\n' >expected.head
   cmp -s head.html expected.head || fail "the head: $(cat head.html)"
-  sed -n '/^<\/head>$/q;p' page.html | grep -n -i -E '<script|<link|src=|url\(|@import|http' &&
-    fail "the head fetches something"
-  $CHECK page.html sections=3 || fail "the structure"
+  # After the main part, the script, inside, and the end.
+  sed -n '/^<\/main>$/,$p' page.html >tail.html
+  [ "$(sed -n '2p' tail.html)" = '<script>' ] && [ "$(tail -n 3 tail.html | tr '\n' ' ')" = '</script> </body> </html> ' ] ||
+    fail "the end of the page: $(head -3 tail.html) ... $(tail -3 tail.html)"
+  grep -n -i -E '<script [^>]|<link|src=|url\(|@import|http|fetch\(' page.html &&
+    fail "the page fetches something"
+  $CHECK page.html sections=4 'ref=H_Keys:zebra>H_Zebra' 'ref=H_Keys:Menu "A" & <B>>H_Menu__A_____B_' \
+    'refs=2' || fail "the structure"
   # Nothing else written: no include file, no manual.
-  expect_listing cardwren.hlp golden.hlp page.html out err body.html head.html expected.head
+  expect_listing cardwren.hlp golden.hlp page.html out err body.html head.html expected.head tail.html
   ;;
 
 structure)
@@ -62,7 +67,7 @@ structure)
     'text=H_Menu:tab     here \u2502 caf\u00e9 \u00df <tag> & "x"' \
     'mark=H_Menu:high 1' 'bold=H_Menu:bold1' 'mark=H_Menu-4:high 8' 'bold=H_Box:bold9' \
     'text=H_Menu-2:after the mark' 'text=H_a___b____c_:Topic 6' || fail "the structure"
-  grep -q -F '<h2>a &lt; b &amp; &quot;c&quot;  (   6)</h2>' page.html || fail "the escaped heading"
+  grep -q -F '<h2>a &lt; b &amp; &quot;c&quot; (6)</h2>' page.html || fail "the escaped heading"
   # The browser's own reading of the page has the same structure.
   ;;
 
@@ -250,8 +255,14 @@ example)
   expect_status 0
   printf '%s:45: warning: text between topics is left out of the page (3 lines)\n' "$example" >expected.err
   cmp -s err expected.err || fail "the example's warnings: $(cat err)"
+  # The cross-references: the keys of the main menu that name a topic, and
+  # the underlined name in the text of a new box.
   $CHECK page.html sections=15 'title=CARDWREN USER GUIDE' 'mark=H_Main_Menu:Enter' \
-    'bold=H_Opening_a_Box:read only' 'mark=H_Find:Match\ncase' || fail "the structure"
+    'bold=H_Opening_a_Box:read only' 'mark=H_Find:Match\ncase' 'ref=H_Main_Menu:Find>H_Find' \
+    'ref=H_Main_Menu:Setup>H_Setup' 'ref=H_Main_Menu:Quit>H_Quit' \
+    'ref=H_New_Box:Directories>H_Directories' 'ref=H_Printing:Cards>H_Cards' \
+    'ref=H_Printing:Setup>H_Setup' 'refs=6' ||
+    fail "the structure"
   ;;
 
 browser)
@@ -285,6 +296,113 @@ browser)
   chrome --screenshot="$WORK/marked.png" "file://$WORK/marked.html" >/dev/null
   python3 "$HERE/html_screenshot.py" marked.png ff00ff 00c000 mark=0:11:4 mark=6:1:1 bold=2:0:4 \
     bold=4:10:4 || fail "the highlights and the bold words"
+  ;;
+
+phone | access | search | refs | dark | print)
+  # The page in headless Chromium, measured in the page
+  # (tests/e2e/html_browser.py); skipped where chromium is not installed.
+  BROWSER="python3 $HERE/html_browser.py"
+  example=$(cd "$HERE/../../examples" && pwd)/cardwren.hlp
+  case $CASE in
+  phone)
+    # The example and a topic of every kind of text, at 390 and 1280
+    # pixels: nothing scrolls sideways, the text is large enough, and
+    # wrapped lines go on under their second column.
+    run "$PROGRAM" --quiet --html example.html "$example" CARDWREN USER GUIDE
+    run "$PROGRAM" --quiet --html screens.html "$HERE/html/screens.hlp" Screens
+    for page in example.html screens.html; do
+      $BROWSER layout $page
+      status=$?
+      [ $status -eq 77 ] && exit 77
+      [ $status -eq 0 ] || fail "the layout of $page"
+    done
+    ;;
+  access)
+    run "$PROGRAM" --quiet --html page.html "$example" CARDWREN USER GUIDE
+    expect_status 0
+    $BROWSER access page.html en
+    status=$?
+    ;;
+  search)
+    run "$PROGRAM" --quiet --html page.html "$example" CARDWREN USER GUIDE
+    $BROWSER search page.html
+    status=$?
+    ;;
+  refs)
+    # Some highlights and underlined words name topics (whatever their
+    # case, or blanks), some do not, one names its own topic, one is not
+    # within one line.
+    run "$PROGRAM" --quiet --html page.html "$example" CARDWREN USER GUIDE
+    $BROWSER refs page.html 'H_Main_Menu:Find>H_Find' 'H_Main_Menu:Setup>H_Setup' \
+      'H_Main_Menu:Quit>H_Quit' 'H_New_Box:Directories>H_Directories' \
+      'H_Printing:Cards>H_Cards' 'H_Printing:Setup>H_Setup'
+    status=$?
+    [ $status -eq 0 ] || fail "the example's cross-references"
+    printf '*B1,Main Menu\r\nSee ^setup^, ^Other^, ^main menu^ and \025Printer   SETUP\025.\r\n' >refs.hlp
+    printf 'Not ^Printer\r\nSetup^ over two lines.\r\n*E\r\n*B2,Setup\r\nBack to ^Main  Menu^.\r\n*E\r\n' >>refs.hlp
+    printf '*B3,Printer Setup\r\nAs \002^Setup^\002 says.\r\n*E\r\n*B4,setup\r\n^SETUP^\r\n*E\r\n' >>refs.hlp
+    run "$PROGRAM" --quiet --html refs.html refs.hlp
+    $BROWSER refs refs.html 'H_Main_Menu:setup>H_Setup' 'H_Main_Menu:Printer   SETUP>H_Printer_Setup' \
+      'H_Setup:Main  Menu>H_Main_Menu' 'H_Printer_Setup:Setup>H_Setup' 'H_setup:SETUP>H_Setup'
+    [ $? -eq 0 ] || fail "the cross-references of refs.hlp"
+    ;;
+  dark)
+    run "$PROGRAM" --quiet --html page.html "$example" CARDWREN USER GUIDE
+    $BROWSER dark page.html
+    status=$?
+    ;;
+  print)
+    # Topics of 1 to 23 lines: printed as they come, some headings would
+    # end a page.
+    for i in $(seq 1 40); do
+      printf '*B%d,Topic number %d\r\n' "$i" "$i"
+      for j in $(seq 1 $(((i * 7) % 23 + 1))); do
+        printf 'Line %d of topic %d, with words to fill it.\r\n' "$j" "$i"
+      done
+      printf '*E\r\n'
+    done >print.hlp
+    run "$PROGRAM" --quiet --html page.html print.hlp Print
+    $BROWSER print page.html
+    status=$?
+    ;;
+  esac
+  [ $status -eq 77 ] && exit 77
+  [ $status -eq 0 ] || fail "in the browser"
+  ;;
+
+validate)
+  # The example's page, the golden one and one of every kind of text: no
+  # error from tidy, nor from html5lib's parser in its strict mode.
+  command -v tidy >/dev/null || {
+    echo "SKIP: tidy is not installed"
+    exit 77
+  }
+  python=
+  for candidate in python3 /usr/bin/python3; do
+    if "$candidate" -c 'import html5lib' 2>/dev/null; then
+      python=$candidate
+      break
+    fi
+  done
+  [ -n "$python" ] || {
+    echo "SKIP: html5lib is not installed"
+    exit 77
+  }
+  example=$(cd "$HERE/../../examples" && pwd)/cardwren.hlp
+  run "$PROGRAM" --quiet --html example.html "$example" CARDWREN USER GUIDE
+  run "$PROGRAM" --quiet --html golden.html "$HERE/html/golden.hlp" Golden
+  run "$PROGRAM" --quiet --html screens.html "$HERE/html/screens.hlp" Screens
+  for page in example.html golden.html screens.html; do
+    tidy -q -e "$page" >tidy.out 2>&1 || fail "tidy on $page: $(head -5 tidy.out)"
+    "$python" -c '
+import sys, html5lib
+parser = html5lib.HTMLParser(strict=True)
+try:
+    parser.parse(open(sys.argv[1], "rb"))
+except Exception as error:
+    sys.exit("%s: %s" % (error, parser.errors[:3]))
+' "$page" || fail "html5lib on $page"
+  done
   ;;
 
 *)

@@ -8,8 +8,12 @@ Always checked:
   - every element is closed, in the order it was opened (void elements
     aside), and nothing is closed that was not open;
   - every id is unique, and every link "#id" leads to one;
+  - the page has a language, one header and one main part, and a link to
+    the topics first when it has topics;
   - each topic is a section with an id that begins with H_ and a heading
-    whose text ends in the help number in parentheses;
+    whose text ends in the help number in parentheses (or is "(topic N)"
+    for a name that shows nothing);
+  - no link lies inside another;
   - the contents list the sections in their order, each with its help
     number;
   - the index holds the same topics in the order of the manual's index:
@@ -22,6 +26,8 @@ EXPECTATION is one of
   text=ID:TEXT        the section's text (tags left out) holds TEXT
   mark=ID:WORD        a <mark> in the section holds exactly WORD
   bold=ID:WORD        a <b> in the section holds exactly WORD
+  ref=ID:TEXT>TARGET  a cross-reference in the section, TEXT, leads to TARGET
+  refs=N              the page has N cross-references
   title=TEXT          the page's <title> is TEXT
   intro=TEXT          the introduction's text holds TEXT
 TEXT may hold \\n and \\t, and \\uXXXX for any character.
@@ -56,11 +62,26 @@ class Page(HTMLParser):
         self.in_intro = False
         self.in_heading = False
         self.captures = []  # [tag, text] of open mark and b elements
+        self.refs = []  # (section id, text, target)
+        self.ref = None  # [text, target] of the cross-reference in progress
+        self.lang = None
+        self.landmarks = []
+        self.first_in_body = None
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
+        if tag == "a" and "a" in self.stack:
+            self.faults.append("a link inside a link: %s" % attrs)
+        if tag == "html":
+            self.lang = attrs.get("lang")
+        if tag in ("header", "main"):
+            self.landmarks.append(tag)
+        if self.stack == ["html", "body"] and self.first_in_body is None:
+            self.first_in_body = (tag, attrs)
         if tag not in VOID:
             self.stack.append(tag)
+        if tag == "a" and "ref" in attrs.get("class", "").split():
+            self.ref = ["", attrs.get("href", "")[1:]]
         if "id" in attrs:
             if attrs["id"] in self.ids:
                 self.faults.append("id %r is not unique" % attrs["id"])
@@ -99,6 +120,10 @@ class Page(HTMLParser):
                     pass
             return
         self.stack.pop()
+        if tag == "a" and self.ref is not None:
+            self.refs.append((self.section[0] if self.section is not None else None,
+                              self.ref[0], self.ref[1]))
+            self.ref = None
         if tag == "nav":
             self.nav = None
         if tag == "tr" and self.row is not None:
@@ -126,6 +151,8 @@ class Page(HTMLParser):
             self.section[1 if self.in_heading else 2] += data
         for capture in self.captures:
             capture[1] += data
+        if self.ref is not None:
+            self.ref[0] += data
 
 
 def unescape_argument(text):
@@ -166,10 +193,20 @@ def main():
             faults.append("link #%s leads to no id" % link)
 
     topics = [s for s in page.sections if s[0] is not None]
+    if not page.lang:
+        faults.append("the page has no language")
+    if page.landmarks != ["header", "main"]:
+        faults.append("landmarks %s, expected a header and a main part" % page.landmarks)
+    if topics:
+        first = page.first_in_body
+        if first is None or first[0] != "a" or first[1].get("href") != "#topics" or \
+                "topics" not in page.ids:
+            faults.append("the first thing in the body is %s, not a link to the topics" %
+                          (first,))
     for section_id, heading, _ in topics:
         if not section_id.startswith("H_"):
             faults.append("section id %r does not begin with H_" % section_id)
-        if not re.search(r"\(\s*-?\d+\)$", heading):
+        if not re.search(r"\(\s*-?\d+\)$|^\(topic -?\d+\)$", heading):
             faults.append("heading %r of %s has no help number" % (heading, section_id))
     contents = page.navs.get("contents", [])
     index = page.navs.get("index", [])
@@ -177,7 +214,7 @@ def main():
         faults.append("the contents are not the sections in their order: %s / %s" %
                       ([row[0] for row in contents], [t[0] for t in topics]))
     for row, (section_id, heading, _) in zip(contents, topics):
-        number = re.search(r"\(\s*(-?\d+)\)$", heading)
+        number = re.search(r"\((?:topic )?\s*(-?\d+)\)$", heading)
         if number is None or number.group(1) != row[2]:
             faults.append("contents: %s has number %r, its heading %r" % (row[0], row[2],
                                                                            heading))
@@ -205,6 +242,15 @@ def main():
             if where not in sections or what not in sections[where][2]:
                 faults.append("section %s lacks the text %r: %r" %
                               (where, what, sections.get(where, [None, "", "(none)"])[2]))
+        elif kind == "refs":
+            if len(page.refs) != int(value):
+                faults.append("%d cross-references, expected %s: %s" % (len(page.refs), value,
+                                                                        page.refs))
+        elif kind == "ref":
+            text, _, target = what.rpartition(">")
+            if (where, text, target) not in page.refs:
+                faults.append("no cross-reference %r to %s in %s: %s" %
+                              (text, target, where, [r for r in page.refs if r[0] == where]))
         elif kind in ("mark", "bold"):
             found = page.marks if kind == "mark" else page.bolds
             if (where, what) not in found:
