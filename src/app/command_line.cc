@@ -406,7 +406,8 @@ int QuilloMain(int argc, char** argv) {
       CheckHelpFiles(count, operands, command.quiet);
     case Mode::HTML:
       if (count == 0) UsageError("--html needs a page and a help file");
-      HtmlRun(command.page, operands[0], count - 1, operands + 1, ProgramDirectory(argv[0]));
+      HtmlRun(command.page, operands[0], count - 1, operands + 1, ProgramDirectory(argv[0]),
+              command.language);
     case Mode::RUN:
       break;
   }

@@ -241,6 +241,10 @@ options)
   done
   run "$PROGRAM" --help
   grep -q '^   --html <page> \[--lang <code>\] <input file> <text>$' out || fail "--help has no --html"
+  # --lang after the page: the language of its text reaches the page.
+  run "$PROGRAM" --html lang.html --lang de-CH-1996 faulty.hlp
+  expect_status 0
+  [ "$(sed -n 2p lang.html)" = '<html lang="de-CH-1996">' ] || fail "--lang: $(sed -n 2p lang.html)"
   # "--" ends the options: a page named like an option.
   run "$PROGRAM" --html -- --page.html faulty.hlp
   expect_status 0
@@ -318,9 +322,9 @@ phone | access | search | refs | dark | print)
     done
     ;;
   access)
-    run "$PROGRAM" --quiet --html page.html "$example" CARDWREN USER GUIDE
+    run "$PROGRAM" --quiet --html page.html --lang de-CH "$example" CARDWREN USER GUIDE
     expect_status 0
-    $BROWSER access page.html en
+    $BROWSER access page.html de-CH
     status=$?
     ;;
   search)
