@@ -16,7 +16,7 @@ TEST(PngNamesTest, NamesEachPageWithThreeDigitsAtLeast) {
 TEST(PngNamesTest, TellsThePageOfExactlyTheNamesWritten) {
   struct Case {
     const char* name;
-    long page;  // 0: no page's picture
+    int64_t page;  // 0: no page's picture
   } cases[] = {
       {"page-001.png", 1},
       {"page-006.png", 6},
@@ -51,7 +51,7 @@ TEST(PngNamesTest, TellsThePageOfExactlyTheNamesWritten) {
     EXPECT_EQ(c.page, PngNamePage(c.name));
   }
   // Every name written is read back as its page.
-  for (long page : {1L, 10L, 100L, 999L, 1000L, 65536L}) {
+  for (int64_t page : {1, 10, 100, 999, 1000, 65536}) {
     EXPECT_EQ(page, PngNamePage(PreviewPngName("", page)));
   }
 }

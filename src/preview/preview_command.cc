@@ -131,22 +131,22 @@ void OutputCheck(const std::string& manual, const std::string& output, const uin
 // links) that begin as a PNG does, never the manual. Anything else under
 // such a name stays. False, with a message, when the directory cannot be
 // read or a picture cannot be removed.
-bool OldPicturesRemove(const std::string& directory, long lastPage, const std::string& manual) {
+bool OldPicturesRemove(const std::string& directory, int64_t lastPage, const std::string& manual) {
   DIR* listing = opendir(directory.c_str());
   if (listing == nullptr) {
     std::fprintf(stderr, "%s: cannot read %s to remove the pictures of an earlier preview: %s\n",
                  PROGRAM, directory.c_str(), SystemError(errno).c_str());
     return false;
   }
-  std::vector<long> pages;
+  std::vector<int64_t> pages;
   while (const dirent* entry = readdir(listing)) {
-    const long page = PngNamePage(entry->d_name);
+    const int64_t page = PngNamePage(entry->d_name);
     if (page > lastPage) pages.push_back(page);
   }
   closedir(listing);
   std::sort(pages.begin(), pages.end());
   bool removed = true;
-  for (const long page : pages) {
+  for (const int64_t page : pages) {
     const std::string name = PreviewPngName(directory, page);
     struct stat status;
     if (lstat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || SameFile(manual, name) ||
