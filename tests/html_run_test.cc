@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/manual_output.h"
+#include "app/page_output.h"
+#include "app/run_output.h"
 #include "app/run_state.h"
 #include "app/scanner.h"
 #include "app/warnings.h"
@@ -26,7 +29,8 @@ class HtmlRunTest : public DocumenterTest {
     EXPECT_TRUE(runContext.helpFile.Open(runContext.helpName));
     WarningsStart("t.hlp", false, true);  // in the page's words
     HtmlPage page("T");
-    htmlPage = &page;
+    PageOutput output(&page);
+    RunOutputSet(&output);
     testing::internal::CaptureStderr();
     ScanHelpFile();
     WarningsFinish();
@@ -35,7 +39,7 @@ class HtmlRunTest : public DocumenterTest {
     for (std::string line; std::getline(text, line);) warnings_.push_back(line);
     page.Finish();
     const std::string html = HtmlPageText(page, TopicIndexOrder());
-    htmlPage = nullptr;
+    RunOutputSet(&ManualOutputOfRun());
     return html;
   }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/manual_output.h"
 #include "app/run_state.h"
 #include "app/topic_index.h"
 #include "app/warnings.h"

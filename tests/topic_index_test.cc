@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/manual_output.h"
 #include "app/run_state.h"
 #include "documenter_fixture.h"
 #include "index_sort_literal.h"

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/html_run.h"
+#include "app/manual_output.h"
 #include "app/messages.h"
+#include "app/run_output.h"
 #include "app/run_state.h"
 #include "app/scanner.h"
 #include "app/topic_index.h"
@@ -395,6 +397,7 @@ int QuilloMain(int argc, char** argv) {
   PlatformCatchExits();
   OutOfMemoryStart();
   OutOfMemorySetHandler(RunOutOfMemory);
+  RunOutputSet(&ManualOutputOfRun());
   if (argc < 2) UsageExit(0);
   Command command = CommandOf(argc, argv);
   runContext.quiet = command.quiet;
@@ -493,7 +496,7 @@ void ShowUsage() {
 
 void FinishRun() {
   WarningsFinish();
-  IndexPrint();
+  IndexPrint();  // the manual output's end, with the index pages
   PrinterClose();
   PrinterRelease();
   OutputsPlace();
@@ -514,5 +517,6 @@ void RunStateReset() {
   runContext.checkOnly = false;
   runContext.readFailure.clear();
   HtmlPageFree();
+  ManualOutputOfRun().Reset();
   CreatedFilesForget();
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/manual_output.h"
 #include "app/messages.h"
+#include "app/page_output.h"
 #include "app/run_state.h"
 #include "app/scanner.h"
 #include "app/topic_index.h"
@@ -19,11 +21,10 @@
 #include "platform/files.h"
 #include "web/html_page.h"
 
-HtmlPage* htmlPage = nullptr;
-
 namespace {
 
 std::unique_ptr<HtmlPage> page;
+std::unique_ptr<PageOutput> pageOutput;
 
 // The page's file while it is written; the record of the files the run
 // made holds the address of its stream.
@@ -91,33 +92,20 @@ void HtmlRun(const std::string& pageName, const std::string& helpName, int count
   }
 
   page = std::make_unique<HtmlPage>(PageTitle(helpName, count, words), language);
-  htmlPage = page.get();
+  pageOutput = std::make_unique<PageOutput>(page.get());
+  RunOutputSet(pageOutput.get());
   ScanHelpFile();
   WarningsFinish();
   runContext.helpFile.Close();
-  page->Finish();
+  pageOutput->FileEnd();
   PageFileWrite(pageName, TopicIndexOrder());
   HtmlPageFree();
   TopicIndexFree();
   ExitRun();
 }
 
-void HtmlTopicBegin(const TopicEntry* entry) {
-  if (entry == nullptr) {
-    htmlPage->TopicUnnamed();
-    return;
-  }
-  // The include file's identifier; a repeated one gets -2, -3, ... on its
-  // later topics, so every id on the page is unique (no identifier holds a
-  // "-").
-  char identifier[TOPIC_NAME_MAX + 1];
-  TopicIdentifier(entry->name, identifier);
-  std::string id = std::string("H_") + identifier;
-  if (entry->identifierRepeat > 1) id += "-" + std::to_string(entry->identifierRepeat);
-  htmlPage->TopicBegin(entry->name, entry->helpNumber, id);
-}
-
 void HtmlPageFree() {
-  htmlPage = nullptr;
+  RunOutputSet(&ManualOutputOfRun());
+  pageOutput.reset();
   page.reset();
 }

@@ -47,6 +47,20 @@ void PollAbortSoon() {
   linesToLook = 0;
 }
 
+size_t PollAbortLinesFree() {
+  return linesToLook;
+}
+
+void PollAbortPassed(size_t n) {
+  if (n == 0) return;
+  if (n <= linesToLook) {
+    linesToLook -= static_cast<unsigned>(n);
+    return;
+  }
+  linesToLook = 0;
+  PollAbort();
+}
+
 // Out of line: inlined into the plain lines' loop, the countdown cost it
 // more than the call (the loop's values were kept in memory around it).
 [[gnu::noinline]] void PollAbort() {

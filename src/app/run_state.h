@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -45,6 +46,12 @@ bool KeysWhileWaiting();
 // calls it before its first line, and after the help file's reader went to
 // its file for a line.
 void PollAbortSoon();
+
+// How many of the next calls of PollAbort only count down, without a look
+// at the terminal; PollAbortPassed(n) stands for n calls of PollAbort, of
+// which only the last may look (n is at most PollAbortLinesFree() + 1).
+size_t PollAbortLinesFree();
+void PollAbortPassed(size_t n);
 
 // The Esc abort: the include file with the topics begun and the manual
 // with the pages printed are closed, checked ("Error writing <name>:

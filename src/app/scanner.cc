@@ -5,15 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "app/html_run.h"
+#include "app/run_output.h"
 #include "app/run_state.h"
 #include "app/topic_index.h"
 #include "app/warnings.h"
 #include "platform/byte_scan.h"
 #include "platform/c_strings.h"
 #include "platform/cp437.h"
-#include "print/printer.h"
-#include "web/html_page.h"
 
 bool inTopic = false;
 bool inPreamble = true;
@@ -21,9 +19,6 @@ bool inPreamble = true;
 namespace {
 
 constexpr size_t LINE_CHARS = sizeof(RunContext::line) - 1;  // 132
-
-// The separator rule after a topic: 58 double-line characters (0xCD).
-const std::string separatorRule(58, '\xCD');
 
 // What a line holds, found in one pass over its text (up to its first NUL,
 // its line end left out): the three markers, the caret and any control
@@ -70,7 +65,6 @@ struct ScanState {
   int functionsOn = 0;         // how many of them
   bool cutShortSaid = false;   // a Ctrl-Z before the end of the file was warned
   bool utf8Said = false;       // a line of UTF-8 text was warned (the first only)
-  uint64_t cutBytes = 0;       // text of the current line cut at the line width
 };
 ScanState scan;
 
@@ -98,9 +92,14 @@ bool IsPrinterFunction(unsigned char code) {
   return false;
 }
 
-bool IsBlankText(const char* text) {
+// True when the text shows nothing: blanks, TABs, line ends and, where the
+// output shows carets as blanks, carets.
+bool IsBlankText(const char* text, bool caretsBlank) {
   for (; *text != '\0'; ++text) {
-    if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
+    const char c = *text;
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && !(c == '^' && caretsBlank)) {
+      return false;
+    }
   }
   return true;
 }
@@ -132,19 +131,17 @@ void FunctionsCheck(uint64_t line) {
 }
 
 // The control bytes of the n bytes of a line that are printed: printer
-// functions are counted, other codes go to the printer as they are (the
-// web page drops them).
+// functions are counted; another code is said when the output does not show
+// it as it is.
 void ControlBytesCheck(const char* text, size_t n, uint64_t line) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   for (size_t i = 0; (i += FindControlByte(bytes + i, n - i)) < n; ++i) {
     const unsigned char c = bytes[i];
     if (c == '\n' || c == '\r') continue;
-    // The page shows a TAB as blanks to its next tab stop.
-    if (c == '\t' && htmlPage != nullptr) continue;
     if (IsPrinterFunction(c)) {
       scan.functionOn[c] = !scan.functionOn[c];
       scan.functionsOn += scan.functionOn[c] ? 1 : -1;
-    } else if (printerState.controlMap[c] == 0) {
+    } else if (!TheRunOutput().ControlByteShown(c)) {
       Warn(line, TEXT_CONTROL_BYTE, WarningByte{c}, CONTROL_NAMES[c]);
     }
   }
@@ -162,56 +159,6 @@ void MarkerInsideWarn(char marker, uint64_t line, size_t pieceChars) {
   }
 }
 
-// Hands a text line to the web page, which has no line width: the line is
-// shown whole. Kept out of the manual's path, which runs for every line.
-[[gnu::noinline]] void PageLine(const char* text, size_t length, uint64_t line, bool control) {
-  if (inTopic) {
-    htmlPage->TopicLine(text, length);
-  } else {
-    htmlPage->PreambleLine(text, length);
-  }
-  if (control) ControlBytesCheck(text, length, line);
-}
-
-// Notes the lost bytes that the line width cut off a line added to the
-// body: said once for the whole line, when it ends (CutWarn).
-void CountLost(uint64_t lost, bool endsWithLineFeed) {
-  // The line end is dropped with the rest, but it is not text.
-  const uint64_t lineEnd = endsWithLineFeed ? 1 : 0;
-  if (lost > lineEnd) scan.cutBytes += lost - lineEnd;
-}
-
-// CountLost of what the addition of a line of length bytes has counted
-// since cutBefore. Returns the bytes of the line that were kept.
-size_t CountCut(uint64_t cutBefore, size_t length, bool endsWithLineFeed) {
-  const uint64_t lost = printerState.textBytesCut - cutBefore;
-  CountLost(lost, endsWithLineFeed);
-  return length - static_cast<size_t>(lost);
-}
-
-// Adds a text line to the body and says what of it the printed line cannot
-// hold.
-void PrintLine(const char* text, size_t length, uint64_t line, bool control) {
-  if (htmlPage != nullptr) return PageLine(text, length, line, control);
-  const uint64_t cutBefore = printerState.textBytesCut;
-  if (control) {
-    AreaAddLineBytes(AREA_BODY, text, length);
-  } else {
-    BodyAddPlainLine(text, length);
-  }
-  const size_t kept = CountCut(cutBefore, length, length != 0 && text[length - 1] == '\n');
-  if (control) ControlBytesCheck(text, kept, line);
-}
-
-// The text of the line that has ended that the line width cut off, all its
-// pieces together.
-void CutWarn(uint64_t line) {
-  const uint64_t lost = scan.cutBytes;
-  if (lost == 0) return;
-  scan.cutBytes = 0;
-  Warn(line, TEXT_TEXT_CUT, lost);
-}
-
 // What reading a piece of count characters (its text length bytes) has cut
 // off: the rest of a line longer than the longest read as one, the bytes
 // after a NUL.
@@ -225,18 +172,6 @@ void PieceCheck(size_t count, size_t length, bool lineEnds) {
   Warn(runContext.lineNumber, TEXT_AFTER_NUL, static_cast<uint64_t>(lost));
 }
 
-// Where a plain line is copied when the body cannot take it in place (its
-// page is full, or its current line holds text): BodyAddPlainLine then
-// adds it, printing the page first where it must, once the line is known
-// to be plain.
-char plainLine[SPAN_BYTES + 2];
-
-// Takes the plain lines of a topic or of the text in front of the first
-// topic that follow, as the reader copies them (CopyPlainSpan): no marker,
-// no control code, a whole line with its LF, its carets blanked. Each is
-// what ClassifyLine makes of such a line: its carets blanked (as it is
-// stored), then printed. The reader copies it straight into the body where
-// the body takes it; otherwise into plainLine.
 // The first line of a help file that holds UTF-8 text is warned about: the
 // manual and the DOS program show its bytes as code page 437. The reader
 // hands out no such line as a plain one while it watches for them.
@@ -249,54 +184,22 @@ void Utf8Check(size_t length) {
   Warn(runContext.lineNumber, TEXT_LINE_UTF8);
 }
 
+// Hands the plain lines that follow to the output, which may take them
+// straight from the reader's block: as many at a time as pass before the
+// next look at the terminal, so that keys are taken between the same lines
+// as ever.
 void PlainLines() {
-  DosTextReader& reader = runContext.helpFile;
-  // What follows each line, however it was added.
-  const auto LineDone = [] {
-    if (scan.cutBytes != 0) CutWarn(runContext.lineNumber);
-    ++runContext.lineNumber;
-    PollAbort();
-  };
   for (;;) {
-    // Behind plain lines, the lines that follow them go in as a run.
-    BodyPlainRun run;
-    if (BodyPlainRunBegin(&run)) {
-      bool more = true;
-      while (BodyPlainRunTakes(run)) {
-        const size_t n = reader.CopyPlainSpan(run.place, LINE_CHARS, run.longFrom);
-        if (n == 0) {
-          more = false;
-          break;
-        }
-        CountLost(BodyPlainRunAdd(&run, n), true);
-        LineDone();
-      }
-      BodyPlainRunEnd(run);
-      if (!more) return;
-      continue;
-    }
-    size_t longFrom;
-    char* place = BodyPlainTextPlace(SPAN_BYTES, &longFrom);
-    if (place != nullptr) {
-      const size_t n = reader.CopyPlainSpan(place, LINE_CHARS, longFrom);
-      if (n == 0) return;
-      const uint64_t cutBefore = printerState.textBytesCut;
-      BodyPlainTextAdd(n);
-      CountCut(cutBefore, n, true);
-      LineDone();
-      continue;
-    }
-    // plainLine takes every line where it begins.
-    const size_t n = reader.CopyPlainSpan(plainLine, LINE_CHARS, SIZE_MAX);
-    if (n == 0) return;
-    PrintLine(plainLine, n, runContext.lineNumber, false);
-    LineDone();
+    const size_t most = PollAbortLinesFree() + 1;
+    const size_t taken =
+        TheRunOutput().PlainLines(runContext.helpFile, runContext.lineNumber, most);
+    runContext.lineNumber += taken;
+    PollAbortPassed(taken);
+    if (taken < most) return;
   }
 }
 
 }  // namespace
-
-bool plainLinesTaken = true;
 
 void ScanHelpFile() {
   scan = ScanState{};
@@ -310,9 +213,7 @@ void ScanHelpFile() {
     // the reader's block straight into the page, without a second look. A
     // plain line leaves the scan as it found it, so the lines after it are
     // tried at once.
-    if (htmlPage == nullptr && scan.lineStart && (inTopic || inPreamble) && plainLinesTaken) {
-      PlainLines();
-    }
+    if (scan.lineStart && (inTopic || inPreamble)) PlainLines();
     // A line for which the reader went to its file may have waited for it:
     // the terminal is asked for a key before the next one. (A plain line
     // is read from the bytes at hand.)
@@ -353,14 +254,14 @@ void ScanHelpFile() {
     ClassifyLineOf(length, mayHoldMarks, reader.HoldsWatchedB());
     scan.lineStart = lineEnds;
     if (lineEnds) {
-      if (scan.cutBytes != 0) CutWarn(runContext.lineNumber);
+      TheRunOutput().LineEnded(runContext.lineNumber);
       ++runContext.lineNumber;
     }
   }
 }
 
 void ScanFinish() {
-  CutWarn(runContext.lineNumber);
+  TheRunOutput().LineEnded(runContext.lineNumber);
   DroppedTextEnd();
   const uint64_t last = runContext.lineNumber - (scan.lineStart ? 1 : 0);
   if (inTopic) {
@@ -393,8 +294,7 @@ void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets) {
   }
 
   if (marks.topicBegin) {
-    // The text in front of the first topic ends its page.
-    if (inPreamble && htmlPage == nullptr) PagePrint();
+    if (inPreamble) TheRunOutput().TextBeforeTopicsEnd();
     if (inTopic || inPreamble) FunctionsCheck(lineNumber);
     inTopic = true;
     inPreamble = false;
@@ -403,19 +303,10 @@ void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets) {
     const TopicEntry* added = TopicBegin(runContext.line);
     // The name is printed text too, in the title and the index.
     if (added != nullptr) ControlBytesCheck(added->name, std::strlen(added->name), lineNumber);
-    if (htmlPage != nullptr) HtmlTopicBegin(added);
   }
   if (marks.pageMark) {
     print = false;
-    if (inTopic && htmlPage != nullptr) {
-      htmlPage->PageMark();
-    } else if (inTopic) {
-      if (BodyLinesLeft() > BREAK_ROOM) {
-        InsertBreak(BREAK_PAGE_MARK);
-      } else {
-        PagePrint();
-      }
-    }
+    if (inTopic) TheRunOutput().PageMark();
   }
   if (marks.topicEnd) {
     if (inTopic || inPreamble) FunctionsCheck(lineNumber);
@@ -424,44 +315,18 @@ void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets) {
     inTopic = false;
     inPreamble = false;
     print = false;
-    if (htmlPage != nullptr) {
-      // The page ends the topic or the introduction; a second "*E" ends
-      // nothing.
-      if (ends) htmlPage->TopicEnd();
-    } else if (BodyLinesLeft() > BREAK_ROOM) {
-      InsertBreak(BREAK_TOPIC_END);
-    } else {
-      PagePrint();
-    }
+    TheRunOutput().TopicEnd(ends);
   }
-  // The page highlights the words between carets.
-  if (marks.caret && htmlPage == nullptr) BlankCaretsOf(length);
 
   // The line goes out with its LF: it counts as a byte of the line where
   // the line is placed and cut, and the output skips it.
   if (!print) return;
   if (inTopic || inPreamble) {
-    PrintLine(runContext.line, length, lineNumber, marks.control);
-  } else if (!IsBlankText(runContext.line)) {
+    const size_t kept = TheRunOutput().TextLine(runContext.line, length, lineNumber, inTopic,
+                                                marks.control, marks.caret);
+    if (marks.control) ControlBytesCheck(runContext.line, kept, lineNumber);
+  } else if (!IsBlankText(runContext.line, TheRunOutput().ShowsCaretsAsBlanks())) {
     if (scan.droppedFirst == 0) scan.droppedFirst = lineNumber;
     scan.droppedLast = lineNumber;
-  }
-}
-
-void BlankCarets() {
-  StrReplaceChar(runContext.line, '^', ' ');
-}
-
-void BlankCaretsOf(size_t length) {
-  ReplaceByte(runContext.line, length, '^', ' ');
-}
-
-void InsertBreak(int kind) {
-  if (kind == BREAK_TOPIC_END) {
-    BodyNewLines(2);
-    BodyAddPlainLine(separatorRule.data(), separatorRule.size());
-    BodyNewLines(2);
-  } else if (kind == BREAK_PAGE_MARK) {
-    BodyNewLines(3);
   }
 }

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/html_run.h"
 #include "app/index_sort.h"
+#include "app/run_output.h"
 #include "app/run_state.h"
 #include "app/warnings.h"
 #include "platform/c_strings.h"
 #include "platform/large_blocks.h"
 #include "platform/out_of_memory.h"
-#include "print/printer.h"
 
 TopicEntry* topicIndex = nullptr;
 
@@ -155,10 +154,6 @@ TopicEntry* EntryOf(uint32_t topic) {
   return &EntryBlockAt(i / ENTRIES_PER_BLOCK)->entries[i % ENTRIES_PER_BLOCK];
 }
 
-// Why the include file's first failed write failed (0: none yet). The
-// failure is reported when the file is closed, with this reason.
-int includeWriteError = 0;
-
 // Characters of the help number's text: from the one after "*B", at most
 // this many, stopping before a comma.
 constexpr size_t HELP_NUMBER_CHARS = 9;
@@ -166,10 +161,6 @@ constexpr size_t HELP_NUMBER_CHARS = 9;
 // Width of the number fields in titles, identifier lines and the index; a
 // number of more digits is written in full.
 constexpr int NUMBER_FIELD = 4;
-
-// Columns of the index lines (counted in the text, before the margin).
-constexpr uint16_t INDEX_PAGE_COLUMN = 40;
-constexpr uint16_t INDEX_HELP_COLUMN = 50;
 
 // The help number's text: from the character after "*B", stopping before
 // a comma or the end of the line, at most HELP_NUMBER_CHARS characters.
@@ -372,147 +363,25 @@ bool CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint
   return true;
 }
 
-void AddNumberField(int64_t value) {
-  char field[NUMBER_TEXT_SIZE];
-  AreaAddText(AREA_BODY, FormatNumberField(value, NUMBER_FIELD, ' ', field));
-}
-
-// Room for a title or an index row put together: a name, blanks up to
-// column 50 and two number fields.
-constexpr size_t ROW_TEXT_SIZE = TOPIC_NAME_MAX + 60 + 2 * NUMBER_TEXT_SIZE;
-
-// Adds a title or an index row and then its line end. text is the row
-// put together from its pieces; when it does not fit behind the body's
-// current line (or, atLineStart, that line is not empty), addPieces adds
-// the pieces one by one. Where the whole text fits, no piece added alone
-// would start a new line, so the line is the same.
-template <typename Pieces>
-void AddRow(const char* text, size_t n, bool atLineStart, const Pieces& addPieces) {
-  AreaMakeRoom(AREA_BODY);
-  if (BodyAddEndedText(text, n)) return;
-  const uint16_t column = BodyColumn();
-  if ((column == 0 || !atLineStart) && column + n < static_cast<uint16_t>(printerState.lineWidth)) {
-    AreaAppendBytes(AREA_BODY, text, n);
-  } else {
-    addPieces();
-  }
-  BodyNewLines(1);
-}
-
-// A title's text: the name, two blanks and the help number's field
-// (number, numberLength characters) in parentheses. Returns its length; no
-// NUL goes behind it.
-size_t TitleText(const char* name, size_t nameLength, const char* number, size_t numberLength,
-                 char* text) {
-  std::memcpy(text, name, nameLength);
-  char* p = text + nameLength;
-  std::memcpy(p, "  (", 3);
-  p += 3;
-  std::memcpy(p, number, numberLength);
-  p += numberLength;
-  *p++ = ')';
-  return static_cast<size_t>(p - text);
-}
-
-// A title, then its line end.
-void AddTitle(const char* name, size_t nameLength, const char* number, size_t numberLength) {
-  // Behind plain lines, a title that goes in as one plain line is put
-  // together in its place there, as an index row is.
-  BodyPlainRun run;
-  if (BodyPlainRunBegin(&run)) {
-    const size_t length = TitleText(name, nameLength, number, numberLength, run.place);
-    const bool plain = BodyTakesEndedText(run.place, length);
-    if (plain) {
-      run.place[length] = '\n';
-      BodyPlainRunAdd(&run, length + 1);
-    }
-    BodyPlainRunEnd(run);
-    if (plain) return;
-  }
-  char text[ROW_TEXT_SIZE];
-  const size_t n = TitleText(name, nameLength, number, numberLength, text);
-  text[n] = '\0';
-  AddRow(text, n, false, [&] {
-    AreaAddText(AREA_BODY, name);
-    AreaAddText(AREA_BODY, "  (");
-    AreaAddText(AREA_BODY, number);
-    AreaAddText(AREA_BODY, ")");
-  });
-}
-
-// An index row's text: the name, its page from column 40, its help number
-// from column 50 (the blanks only where the text is shorter). Returns its
-// length; text has room for ROW_TEXT_SIZE bytes, and no NUL goes behind it.
-size_t IndexRowText(const TopicEntry* entry, char* text) {
-  size_t n = std::strlen(entry->name);
-  std::memcpy(text, entry->name, n);
-  // The blanks up to a column go in as 40 at once: no column is more than
-  // 40 columns behind the end of a name, and the text has room for them.
-  static_assert(INDEX_HELP_COLUMN - INDEX_PAGE_COLUMN <= 40 && INDEX_PAGE_COLUMN <= 40 &&
-                    INDEX_HELP_COLUMN + 40 <= ROW_TEXT_SIZE,
-                "the blanks fit");
-  const auto padTo = [&](size_t column) {
-    if (n < column) {
-      std::memcpy(text + n, "                                        ", 40);
-      n = column;
-    }
-  };
-  padTo(INDEX_PAGE_COLUMN);
-  n += FormatNumberFieldLength(entry->page, NUMBER_FIELD, ' ', text + n);
-  padTo(INDEX_HELP_COLUMN);
-  n += FormatNumberFieldLength(entry->helpNumber, NUMBER_FIELD, ' ', text + n);
-  return n;
-}
-
-// An index row, then its line end.
-void AddIndexRow(const TopicEntry* entry) {
-  char text[ROW_TEXT_SIZE];
-  const size_t n = IndexRowText(entry, text);
-  text[n] = '\0';
-  AddRow(text, n, true, [&] {
-    AreaAddText(AREA_BODY, entry->name);
-    BodyTabTo(INDEX_PAGE_COLUMN);
-    AddNumberField(entry->page);
-    BodyTabTo(INDEX_HELP_COLUMN);
-    AddNumberField(entry->helpNumber);
-  });
-}
-
-// A row with its LF goes where a run puts a text (it is shorter than a
-// span).
-static_assert(ROW_TEXT_SIZE + 1 <= SPAN_BYTES, "an index row fits a span");
-
-void AddIndexHeader() {
-  const std::string rule =
-      std::string(38, '\xC4') + "  " + std::string(4, '\xC4') + "  " + std::string(8, '\xC4');
-  // The header still holds the run's header lines, more than its size, so
-  // the first (or, after a long title, the second) of these lines empties it.
-  AreaAddLine(AREA_HEADER, "\x1C ");
-  AreaAddLine(AREA_HEADER, " ");
-  AreaAddLine(AREA_HEADER, "INDEX                                   PAGE  HELP NBR");
-  AreaAddLine(AREA_HEADER, rule.c_str());
-}
-
-// What a topic's "*B" line gives the index and the include file.
-struct TopicRecord {
+// What a topic's "*B" line gives the index and the output.
+struct TopicLine {
   uint64_t line;  // the help file's line
-  int64_t page;   // the manual's page before the title
   int16_t helpNumber;
   size_t nameLength;
   size_t numberLength;
   char name[TOPIC_NAME_MAX + 1];
   char number[NUMBER_TEXT_SIZE];  // the help number's field
+  char identifier[TOPIC_NAME_MAX + 1];
 };
 
-// Adds the topic to the index, writes its identifier line to the include
-// file (in an --html run, none) and checks its identifier and help number
-// against the topics before it. Returns its entry; null when no memory is
-// left.
-TopicEntry* TopicIndexAdd(const TopicRecord& record) {
+// Adds the topic to the index, finds its identifier and checks it and the
+// help number against the topics before it. Returns its entry, its page
+// still to come; null when no memory is left.
+TopicEntry* TopicIndexAdd(TopicLine& record) {
   const uint64_t lineNumber = record.line;
   const char* name = record.name;
   // As long as the name: each byte gives one.
-  char identifier[TOPIC_NAME_MAX + 1];
+  char* identifier = record.identifier;
   uint64_t hash;
   const bool identifierChanged = IdentifierOf(name, identifier, &hash);
   // The table's slot for the identifier is fetched from memory while the
@@ -522,7 +391,6 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
   uint32_t topic;
   TopicEntry* entry = EntryNew(&topic);
   if (entry == nullptr) return nullptr;
-  entry->page = record.page;
   entry->name = NameKept(name, record.nameLength);
   if (entry->name == nullptr) return nullptr;
   entry->helpNumber = record.helpNumber;
@@ -540,25 +408,6 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
     Warn(lineNumber, TEXT_IDENTIFIER_CHANGED, WarningQuote{name, record.nameLength}, identifier);
   }
   if (name[0] == '\0') Warn(lineNumber, TEXT_NAME_EMPTY);
-  // The identifier line, put together and written at once with its CR LF
-  // (the page has no include file).
-  if (htmlPage == nullptr) {
-    static const char DEFINE[] = "#define H_";
-    char text[sizeof DEFINE + TOPIC_NAME_MAX + NUMBER_TEXT_SIZE + 2];
-    char* p = text;
-    std::memcpy(p, DEFINE, sizeof DEFINE - 1);
-    p += sizeof DEFINE - 1;
-    std::memcpy(p, identifier, record.nameLength);
-    p += record.nameLength;
-    *p++ = ' ';
-    std::memcpy(p, record.number, record.numberLength);
-    p += record.numberLength;
-    // A name holds no LF: it ends before its line's end.
-    DosTextWriter& include = runContext.includeFile;
-    if (!include.WriteLine(text, static_cast<size_t>(p - text)) && includeWriteError == 0) {
-      includeWriteError = errno;
-    }
-  }
   // Last, so that the table's slot has had the longest time to arrive.
   return CheckRepeats(identifier, hash, entry, topic, lineNumber) ? entry : nullptr;
 }
@@ -574,28 +423,23 @@ TopicEntry* TopicIndexAdd(const TopicRecord& record) {
   const char* comma = static_cast<const char*>(std::memchr(line, ',', length));
   if (length < 4 || comma == nullptr) {
     Warn(lineNumber, length < 4 ? TEXT_NO_TOPIC_SHORT : TEXT_NO_TOPIC_NO_COMMA);
+    TheRunOutput().TopicBegin(nullptr);
     return nullptr;
   }
 
-  TopicRecord record;
-  record.line = lineNumber;
-  record.helpNumber = HelpNumberOf(line, lineNumber);
-  record.nameLength = NameOf(comma, line + length, record.name, lineNumber);
-  // The page before the title is added: a title that opens a new page
-  // still names the page before it.
-  record.page = printerState.pageNumber;
+  TopicLine topicLine;
+  topicLine.line = lineNumber;
+  topicLine.helpNumber = HelpNumberOf(line, lineNumber);
+  topicLine.nameLength = NameOf(comma, line + length, topicLine.name, lineNumber);
   // The help number's field, for the title and the identifier line.
-  record.numberLength =
-      FormatNumberFieldLength(record.helpNumber, NUMBER_FIELD, ' ', record.number);
-
-  // The title: the name, two blanks and the help number in parentheses,
-  // then one empty line.
-  if (htmlPage == nullptr) {
-    AddTitle(record.name, record.nameLength, record.number, record.numberLength);
-    BodyNewLines(1);
-  }
-  const TopicEntry* entry = TopicIndexAdd(record);
+  topicLine.numberLength =
+      FormatNumberFieldLength(topicLine.helpNumber, NUMBER_FIELD, ' ', topicLine.number);
+  TopicEntry* entry = TopicIndexAdd(topicLine);
   if (entry == nullptr) IndexMemoryLacked();
+  const TopicRecord record{lineNumber,           topicLine.helpNumber,   entry->name,
+                           topicLine.nameLength, topicLine.number,       topicLine.numberLength,
+                           topicLine.identifier, entry->identifierRepeat};
+  entry->page = TheRunOutput().TopicBegin(&record);
   return entry;
 }
 
@@ -610,52 +454,12 @@ std::vector<uint32_t> TopicIndexOrder() {
   return IndexSortOrder(names);
 }
 
-void IndexPrint() {
-  runContext.helpFile.Close();
-  const bool failedBefore = runContext.includeFile.Failed();
-  if (!runContext.includeFile.Close()) {
-    FileErrorExit("Error writing", runContext.includeName,
-                  failedBefore && includeWriteError != 0 ? includeWriteError : errno);
-  }
+const TopicEntry* TopicIndexEntry(uint32_t topic) {
+  return EntryOf(topic);
+}
 
-  RepeatsForget();  // no topic comes after the last line
-
-  // The index begins on a page of its own.
-  PagePrint();
-  const std::vector<uint32_t> order = TopicIndexOrder();
-  AddIndexHeader();
-  FooterClear();  // the index pages carry no page number
-
-  // The rows take the entries in sorted order (the list's order is the
-  // topics' numbers), so each is fetched from memory some rows before it
-  // is needed, and its name, which lies elsewhere, some rows after that.
-  constexpr size_t AHEAD = 16;
-  const size_t n = order.size();
-  const auto RowEntry = [&](size_t s) {
-    if (s + 2 * AHEAD < n) __builtin_prefetch(EntryOf(order[s + 2 * AHEAD] + 1));
-    if (s + AHEAD < n) __builtin_prefetch(EntryOf(order[s + AHEAD] + 1)->name);
-    return EntryOf(order[s] + 1);
-  };
-  // Behind plain lines, the rows that go in as one plain line each (as
-  // AddRow adds them) go in as a run: each put together in its place.
-  for (size_t s = 0; s < n;) {
-    BodyPlainRun run;
-    if (BodyPlainRunBegin(&run)) {
-      bool plain = true;
-      do {
-        const size_t length = IndexRowText(RowEntry(s), run.place);
-        plain = BodyTakesEndedText(run.place, length);
-        if (!plain) break;
-        run.place[length] = '\n';
-        BodyPlainRunAdd(&run, length + 1);
-      } while (++s < n && BodyPlainRunTakes(run));
-      BodyPlainRunEnd(run);
-      if (plain) continue;
-    }
-    AddIndexRow(RowEntry(s));
-    ++s;
-  }
-  PagePrint();
+void TopicIndexScanEnd() {
+  RepeatsForget();
 }
 
 void TopicIdentifier(const char* name, char* identifier) {
@@ -671,6 +475,5 @@ void TopicIndexFree() {
   entries = 0;
   topicIndex = nullptr;
   topicIndexTail = nullptr;
-  includeWriteError = 0;
   RepeatsForget();
 }

@@ -26,11 +26,10 @@ struct TopicEntry {
 // Head of the list; null while it is empty.
 extern TopicEntry* topicIndex;
 
-// Records the topic that a "*B" line names, writes its title to the body
-// and its identifier line to the include file (in an --html run, neither:
-// the scanner hands the topic to the page). A line shorter than 4
-// characters or without a comma changes nothing. Returns the topic's entry,
-// null when the line names none.
+// Records the topic that a "*B" line names and hands it to the run's output
+// (which gives its page). A line shorter than 4 characters or without a
+// comma records nothing; the output learns of it. Returns the topic's
+// entry, null when the line names none.
 const TopicEntry* TopicBegin(const char* line);
 
 // The identifier of a name, as the include file has it after "H_": every
@@ -47,12 +46,12 @@ void TopicIdentifier(const char* name, char* identifier);
 // names is not kept.
 std::vector<uint32_t> TopicIndexOrder();
 
-// Closes the help file and the include file (a failed write of the include
-// file ends the run: "Error writing <name>", status 1), prints the page in
-// progress, sorts the index and prints it as the closing pages under their
-// own header and without a footer, its rows in the order of
-// TopicIndexOrder.
-void IndexPrint();
+// The entry of topic number topic (from 1, in help-file order).
+const TopicEntry* TopicIndexEntry(uint32_t topic);
+
+// The help file has been read: the tables that check later topics against
+// earlier ones are given back before the index is sorted.
+void TopicIndexScanEnd();
 
 // Frees every entry and empties the index.
 void TopicIndexFree();
