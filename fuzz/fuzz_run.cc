@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/quillo.h"
+#include "app/run.h"
 #include "fuzz_support.h"
 #include "platform/exit.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/command_line.h"
+#include "app/run.h"
 #include "app/run_state.h"
 #include "print/printer.h"
 

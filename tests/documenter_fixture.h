@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/run.h"
 #include "app/run_state.h"
 #include "app/topic_index.h"
 #include "printer_fixture.h"

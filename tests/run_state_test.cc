@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/command_line.h"
+#include "app/run.h"
 #include "app/scanner.h"
 #include "app/topic_index.h"
 #include "platform/console.h"

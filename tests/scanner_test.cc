@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "app/command_line.h"
 #include "app/manual_output.h"
+#include "app/run.h"
 #include "app/run_state.h"
 #include "app/topic_index.h"
 #include "app/warnings.h"

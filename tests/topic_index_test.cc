@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/manual_output.h"
+#include "app/run.h"
 #include "app/run_state.h"
 #include "documenter_fixture.h"
 #include "index_sort_literal.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/run.h"
 #include "app/run_state.h"
 #include "app/scanner.h"
 #include "documenter_fixture.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/manual_output.h"
 #include "app/messages.h"
 #include "app/page_output.h"
+#include "app/run.h"
 #include "app/run_state.h"
 #include "app/scanner.h"
 #include "app/topic_index.h"

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "app/quillo.h"
 
 int main(int argc, char** argv) {
   return QuilloMain(argc, argv);

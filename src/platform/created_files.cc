@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/exit.h"
 
 namespace {
 
@@ -31,7 +30,6 @@ void CreatedFileRecord(const char* name, std::FILE** stream) {
   // The slot is filled before the handlers can see it counted.
   std::atomic_signal_fence(std::memory_order_seq_cst);
   createdCount = createdCount + 1;
-  PlatformCatchExits();  // a signal must not leave the file behind
 }
 
 void CreatedFileDetach(std::FILE** stream) {

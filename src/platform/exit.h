@@ -24,7 +24,8 @@ void PlatformSetRestoreHook(void (*hook)());
 
 // Installs, once, the exit handler and the handlers of the ending signals
 // that run the restore hook and remove the files the run made
-// (created_files.h). Registering a hook or recording a file does it.
+// (created_files.h). Registering a hook or opening a file to replace does
+// it (file_replacement.h).
 void PlatformCatchExits();
 
 // Runs the restore hook now, if there is one (idempotent hooks only).

@@ -43,7 +43,9 @@ bool FileReplacementOpen(const std::string& name, FileReplacement* file, std::FI
   }
   file->target = NameWrittenThrough(name);
   file->ownFile = true;
-  // A signal between the making and the recording would leave the file.
+  // A signal must not leave the file behind: the handlers first, and none
+  // between the making and the recording.
+  PlatformCatchExits();
   PlatformHoldEndingSignals();
   stream = TemporaryCreateBeside(file->target, &file->temporary);
   if (stream != nullptr) CreatedFileRecord(file->temporary.c_str(), file->handle);

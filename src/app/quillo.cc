@@ -1,0 +1,52 @@
+#include "app/quillo.h"
+
+#include <vector>
+
+#include "app/check_run.h"
+#include "app/command_line.h"
+#include "app/html_run.h"
+#include "app/manual_output.h"
+#include "app/run.h"
+#include "app/run_output.h"
+#include "app/run_state.h"
+#include "app/scanner.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "platform/out_of_memory.h"
+
+int QuilloMain(int argc, char** argv) {
+  // Before anything is opened: a closed standard descriptor must not be
+  // taken by an output, and a signal from the first moment on must leave
+  // nothing of the run's.
+  StandardDescriptorsOpen();
+  PlatformCatchExits();
+  OutOfMemoryStart();
+  OutOfMemorySetHandler(RunOutOfMemory);
+  RunOutputSet(&ManualOutputOfRun());
+  if (argc < 2) UsageExit(0);
+  Command command = CommandOf(argc, argv);
+  runContext.quiet = command.quiet;
+  const auto count = static_cast<int>(command.operands.size());
+  char** operands = command.operands.data();
+  switch (command.mode) {
+    case Mode::CHECK:
+      if (count == 0) UsageError("--check needs a help file");
+      CheckHelpFiles(count, operands, command.quiet);
+    case Mode::HTML:
+      if (count == 0) UsageError("--html needs a page and a help file");
+      HtmlRun(command.page, operands[0], count - 1, operands + 1, ProgramDirectory(argv[0]),
+              command.language);
+    case Mode::RUN:
+      break;
+  }
+  static const char* const TOO_FEW[] = {"no help file given", "no output files given",
+                                        "no manual given", "no printer letter given"};
+  if (count < 4) UsageError(TOO_FEW[count]);
+  // The run sees the program's name and its operands.
+  command.operands.insert(command.operands.begin(), argv[0]);
+  command.operands.push_back(nullptr);
+  StartRun(count + 1, command.operands.data());
+  ScanHelpFile();
+  FinishRun();
+  ExitRun();
+}
