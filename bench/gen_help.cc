@@ -3,6 +3,11 @@
 // Text lines of 0 to 132 characters (words, some between carets), topics
 // spread evenly over the file, a page mark now and then, and a share of
 // topic names that repeat an earlier name.
+//   quillo-bench-gen --dense TOPICS SEED > file.hlp
+// A help file that is mostly topics: names of about 24 bytes ("Topic" and
+// two words, none repeated), help numbers 1 to TOPICS in order, a text
+// line of 0 to 100 characters after about one topic in four, and one "*E"
+// at the end.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,9 +44,40 @@ std::string TextLine() {
   return line;
 }
 
+// The dense file's words: three to eight letters.
+std::string Word() {
+  std::string word;
+  const size_t length = 3 + Below(6);
+  for (size_t i = 0; i < length; ++i) word += static_cast<char>('a' + Below(26));
+  return word;
+}
+
+int Dense(uint64_t topics) {
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  static const std::string TEXT =
+      "lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt "
+      "ut labore";
+  for (uint64_t topic = 1; topic <= topics; ++topic) {
+    // The topic's number behind the second word keeps every name apart.
+    std::printf("*B%llu,Topic %s %s%llu\r\n", static_cast<unsigned long long>(topic),
+                Word().c_str(), Word().c_str(), static_cast<unsigned long long>(topic));
+    if (Below(4) == 0) {
+      const std::string text = TEXT.substr(0, Below(101));
+      std::printf("%s\r\n", text.c_str());
+    }
+  }
+  std::fputs("*E\r\n", stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--dense") {
+    state = std::strtoull(argv[3], nullptr, 10) * 2654435761u + 1;
+    return Dense(std::strtoull(argv[2], nullptr, 10));
+  }
   if (argc != 5) {
     std::fprintf(stderr, "usage: %s SIZE_BYTES TOPICS DUPLICATE_PERCENT SEED\n", argv[0]);
     return 2;

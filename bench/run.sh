@@ -27,9 +27,13 @@ work=$(mktemp -d "${BENCH_DIR:-/tmp}/quillo-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export SOURCE_DATE_EPOCH=699804429
 
-# size in MB, topics, percent of names that repeat an earlier one
-cases=("10 100 10" "10 1000 10" "100 1000 10" "100 100000 10" "100 1000000 10")
+# size in MB, topics, percent of names that repeat an earlier one; "dense":
+# a help file of a million topics with little text (quillo-bench-gen
+# --dense), whose peak memory beyond the 10 MB, 1,000-topic input's is
+# shown per topic.
+cases=("10 100 10" "10 1000 10" "100 1000 10" "100 100000 10" "100 1000000 10" "dense 1000000 0")
 [ $quick = 1 ] || cases+=("1000 1000 10")
+base_kb=0
 
 . "$(dirname "$0")/measure.sh"
 
@@ -37,7 +41,14 @@ printf '%-8s %9s %-8s %9s %9s %9s\n' "input" "topics" "tool" "median s" "MB/s" "
 for c in "${cases[@]}"; do
   read -r mb topics dup <<<"$c"
   input="$work/in.hlp"
-  "$build/quillo-bench-gen" $((mb * 1000000)) "$topics" "$dup" 1 >"$input"
+  if [ "$mb" = dense ]; then
+    "$build/quillo-bench-gen" --dense "$topics" 1 >"$input"
+    mb=$(($(stat -c %s "$input") / 1000000))
+    label="dense"
+  else
+    "$build/quillo-bench-gen" $((mb * 1000000)) "$topics" "$dup" 1 >"$input"
+    label="${mb} MB"
+  fi
   bytes=$(stat -c %s "$input")
   # The three tools take turns, after a warm-up run of each.
   declare -A times=() peak=() seconds=()
@@ -65,15 +76,20 @@ for c in "${cases[@]}"; do
     # shellcheck disable=SC2086 # the times are a list of numbers
     s=$(median ${times[$tool]})
     seconds[$tool]=$s
-    printf '%-8s %9s %-8s %9.3f %9.0f %9.1f\n' "${mb} MB" "$topics" "$tool" "$s" \
+    printf '%-8s %9s %-8s %9.3f %9.0f %9.1f\n' "$label" "$topics" "$tool" "$s" \
       "$(echo "$bytes / 1000000 / ($s + 0.0001)" | bc -l)" "$(echo "${peak[$tool]} / 1024" | bc -l)"
   done
   printf '%-8s %9s %-8s quillo/cat %.1f   pr/quillo %.1f\n' "" "" "ratios" \
     "$(echo "${seconds[quillo]} / (${seconds[cat]} + 0.0001)" | bc -l)" \
     "$(echo "${seconds[pr]} / (${seconds[quillo]} + 0.0001)" | bc -l)"
+  [ "$label" = "10 MB" ] && [ "$topics" = 1000 ] && base_kb=${peak[quillo]}
+  if [ "$label" = dense ] && [ "$base_kb" -gt 0 ]; then
+    printf '%-8s %9s %-8s %.0f bytes a topic beyond the 10 MB, 1000-topic input\n' "" "" "memory" \
+      "$(echo "(${peak[quillo]} - $base_kb) * 1024 / $topics" | bc -l)"
+  fi
   # Instructions, as valgrind counts them for the whole process: a figure
   # that does not move with the machine's load.
-  if [ "$mb" = 10 ] && [ "$topics" = 1000 ] && command -v valgrind >/dev/null; then
+  if [ "$label" = "10 MB" ] && [ "$topics" = 1000 ] && command -v valgrind >/dev/null; then
     rm -f "$work"/out.*
     count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/quillo" "$input" \
       "$work/out.h" "$work/out.doc" E BENCHMARK </dev/null 2>&1 >/dev/null |
