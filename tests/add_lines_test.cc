@@ -6,7 +6,10 @@
 
 namespace {
 
-TEST_F(PrinterTest, AddLineFinishesTheLineAndOpensAnother) {
+// The print job on a file of its own, as PrinterTest sets it up.
+using AddLinesTest = PrinterTest;
+
+TEST_F(AddLinesTest, AddLineFinishesTheLineAndOpensAnother) {
   OpenProgramFrame();
   AreaAddLine(AREA_BODY, "hello");
   EXPECT_EQ(AreaTexts(AREA_BODY), "     hello|<null>|");
@@ -15,7 +18,7 @@ TEST_F(PrinterTest, AddLineFinishesTheLineAndOpensAnother) {
   EXPECT_EQ(AreaTexts(AREA_BODY), "     hello|<null>|<null>|");
 }
 
-TEST_F(PrinterTest, AddLineJustifiesTextAddedBefore) {
+TEST_F(AddLinesTest, AddLineJustifiesTextAddedBefore) {
   OpenProgramFrame();
   AreaAddText(AREA_BODY, "Main Menu");
   AreaAddText(AREA_BODY, "  (");
@@ -25,7 +28,7 @@ TEST_F(PrinterTest, AddLineJustifiesTextAddedBefore) {
             std::string(57, ' ') + "Main Menu  ()|" + std::string(34, ' ') + "ab|<null>|");
 }
 
-TEST_F(PrinterTest, HeaderBeyondItsSizeStartsAgain) {
+TEST_F(AddLinesTest, HeaderBeyondItsSizeStartsAgain) {
   OpenProgramFrame();
   for (const char* text : {"1", "2", "3", "4"}) AreaAddLine(AREA_HEADER, text);
   EXPECT_EQ(printerState.headerCount, 5);
@@ -37,7 +40,7 @@ TEST_F(PrinterTest, HeaderBeyondItsSizeStartsAgain) {
   EXPECT_EQ(AreaTexts(AREA_FOOTER), "     f3|<null>|");
 }
 
-TEST_F(PrinterTest, BodyNewLines) {
+TEST_F(AddLinesTest, BodyNewLines) {
   OpenProgramFrame();
   BodyNewLines(0);
   BodyNewLines(-1);
@@ -48,7 +51,7 @@ TEST_F(PrinterTest, BodyNewLines) {
   EXPECT_EQ(AreaTexts(AREA_BODY), "     title\n|     \n|     \n|<null>|");
 }
 
-TEST_F(PrinterTest, BodyTabTo) {
+TEST_F(AddLinesTest, BodyTabTo) {
   OpenProgramFrame();
   EXPECT_EQ(BodyColumn(), 0);
   AreaAddText(AREA_BODY, "twelve bytes");
@@ -66,7 +69,7 @@ TEST_F(PrinterTest, BodyTabTo) {
   EXPECT_EQ(AreaTexts(AREA_BODY), "twelve bytes" + std::string(28, ' ') + "   7      " + "  12|");
 }
 
-TEST_F(PrinterTest, BodyTabToBeyondTwoHundredColumns) {
+TEST_F(AddLinesTest, BodyTabToBeyondTwoHundredColumns) {
   OpenProgramFrame();
   PrinterSetLayout('R', 1000);
   AreaAddText(AREA_BODY, "x");
@@ -74,7 +77,7 @@ TEST_F(PrinterTest, BodyTabToBeyondTwoHundredColumns) {
   EXPECT_EQ(BodyColumn(), 500);
 }
 
-TEST_F(PrinterTest, TextThatFillsTheBodyPrintsThePage) {
+TEST_F(AddLinesTest, TextThatFillsTheBodyPrintsThePage) {
   OpenProgramFrame();
   for (int i = 0; i < 53; ++i) AreaAddLine(AREA_BODY, "x");
   EXPECT_EQ(printerState.pageNumber, 1);

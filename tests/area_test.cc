@@ -11,11 +11,14 @@
 
 namespace {
 
+// The print job on a file of its own, as PrinterTest sets it up.
+using AreaTest = PrinterTest;
+
 std::string Text(size_t n, char c = 'x') {
   return std::string(n, c);
 }
 
-TEST_F(PrinterTest, CountFollowsTheLists) {
+TEST_F(AreaTest, CountFollowsTheLists) {
   OpenProgramFrame();
   AreaNewLine(AREA_HEADER, AT_FRONT);
   LineNode *last, *first;
@@ -40,7 +43,7 @@ TEST_F(PrinterTest, CountFollowsTheLists) {
   EXPECT_EQ(printerState.headerCount, 0);
 }
 
-TEST_F(PrinterTest, UnknownAreaDoesNothing) {
+TEST_F(AreaTest, UnknownAreaDoesNothing) {
   OpenProgramFrame();
   AreaNewLine(3, AT_END);
   AreaAppendText(-1, "text");
@@ -48,7 +51,7 @@ TEST_F(PrinterTest, UnknownAreaDoesNothing) {
   EXPECT_EQ(printerState.headerCount + printerState.bodyCount + printerState.footerCount, 0);
 }
 
-TEST_F(PrinterTest, AppendTextCutsOnlyTextsLongerThanTheLine) {
+TEST_F(AreaTest, AppendTextCutsOnlyTextsLongerThanTheLine) {
   struct Case {
     const char* name;
     size_t current;  // bytes already on the current line; 0: an empty line
@@ -78,7 +81,7 @@ TEST_F(PrinterTest, AppendTextCutsOnlyTextsLongerThanTheLine) {
   }
 }
 
-TEST_F(PrinterTest, AppendTextOnAnEmptyArea) {
+TEST_F(AreaTest, AppendTextOnAnEmptyArea) {
   OpenProgramFrame();
   AreaAppendText(AREA_BODY, "");
   EXPECT_EQ(printerState.bodyCount, 0);  // an empty text creates nothing
@@ -86,7 +89,7 @@ TEST_F(PrinterTest, AppendTextOnAnEmptyArea) {
   EXPECT_EQ(AreaTexts(AREA_BODY), Text(70) + "|");  // no line yet: no empty line left behind
 }
 
-TEST_F(PrinterTest, InsertLineCutsAtTheLineWidth) {
+TEST_F(AreaTest, InsertLineCutsAtTheLineWidth) {
   OpenProgramFrame();
   AreaInsertLine(AREA_BODY, Text(69, 'a').c_str());
   AreaInsertLine(AREA_BODY, Text(70, 'b').c_str());
@@ -98,7 +101,7 @@ TEST_F(PrinterTest, InsertLineCutsAtTheLineWidth) {
   EXPECT_EQ(last->length, 69);
 }
 
-TEST_F(PrinterTest, Justification) {
+TEST_F(AreaTest, Justification) {
   struct Case {
     const char* name;
     JustifyFn justify;
@@ -136,14 +139,14 @@ TEST_F(PrinterTest, Justification) {
   }
 }
 
-TEST_F(PrinterTest, VisibleLengthSkipsControlCodes) {
+TEST_F(AreaTest, VisibleLengthSkipsControlCodes) {
   EXPECT_EQ(VisibleLength("\x02\x1C"
                           "ab\xC4\xCD"),
             4);
   EXPECT_EQ(VisibleLength(""), 0);
 }
 
-TEST_F(PrinterTest, JustifyKeepsTheStoredLength) {
+TEST_F(AreaTest, JustifyKeepsTheStoredLength) {
   OpenProgramFrame();
   AreaAppendText(AREA_BODY, "abc");
   AreaJustify(AREA_BODY, JustifyLeft);
@@ -156,7 +159,7 @@ TEST_F(PrinterTest, JustifyKeepsTheStoredLength) {
   EXPECT_EQ(AreaTexts(AREA_BODY), "     abc|<null>|");
 }
 
-TEST_F(PrinterTest, MarginWiderThanTheLineDoesNotOverrun) {
+TEST_F(AreaTest, MarginWiderThanTheLineDoesNotOverrun) {
   OpenProgramFrame();
   PrinterSetLayout('R', 10);
   PrinterSetLayout('L', 200);
@@ -167,7 +170,7 @@ TEST_F(PrinterTest, MarginWiderThanTheLineDoesNotOverrun) {
 // A stored line remembers whether it holds a control code, so that a plain
 // one goes out without a look at each byte: for every way a line is built,
 // the line goes out as the byte-by-byte output writes its text.
-TEST_F(PrinterTest, LineGoesOutAsItsTextDoesByteByByte) {
+TEST_F(AreaTest, LineGoesOutAsItsTextDoesByteByByte) {
   struct Case {
     const char* name;
     std::vector<std::string> appends;  // onto one body line
@@ -211,7 +214,7 @@ TEST_F(PrinterTest, LineGoesOutAsItsTextDoesByteByByte) {
 // starting a new line give one after the other: the same lines, bytes, cut
 // bytes, and output, for margins of 0 to 17. The controls hint alone may
 // differ, so the lines are compared as they go out.
-TEST_F(PrinterTest, BodyLineJustifiedInOneCallAsAppendedThenJustified) {
+TEST_F(AreaTest, BodyLineJustifiedInOneCallAsAppendedThenJustified) {
   struct Result {
     std::string lines;  // each line's fields and text, as bytes
     int16_t count;
@@ -305,7 +308,7 @@ TEST_F(PrinterTest, BodyLineJustifiedInOneCallAsAppendedThenJustified) {
 // margins up to past the blanks kept in front of a stored text, top and
 // bottom gaps, and pages short enough that a body that was never printed
 // runs past the page's last line.
-TEST_F(PrinterTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
+TEST_F(AreaTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
   enum Op {
     PLAIN,         // a plain line: AreaAppendPlainLine, or the three steps
     ADD_TEXT,      // AreaAddText

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The print job on a file of its own, as PrinterTest sets it up.
+using DeviceOutputTest = PrinterTest;
+
 using namespace std::string_literals;
 
 // The opening codes in each mode with the marked definition: entry 1
@@ -15,7 +18,7 @@ using namespace std::string_literals;
 const std::string kPlainOpen = "\x12\x01\x1C";
 const std::string kDeviceOpen = "[A[I[L";
 
-TEST_F(PrinterTest, PlainFileGetsBareCodes) {
+TEST_F(DeviceOutputTest, PlainFileGetsBareCodes) {
   Open("out.doc");
   EXPECT_EQ(printerState.isDevice, 0);
   EmitBodyLine(
@@ -27,7 +30,7 @@ TEST_F(PrinterTest, PlainFileGetsBareCodes) {
                            "AB\x02\r\n\x12");
 }
 
-TEST_F(PrinterTest, DeviceTogglesTheEntrySequences) {
+TEST_F(DeviceOutputTest, DeviceTogglesTheEntrySequences) {
   Open("out.prn");
   EXPECT_EQ(printerState.isDevice, 1);
   EmitBodyLine(
@@ -40,13 +43,13 @@ TEST_F(PrinterTest, DeviceTogglesTheEntrySequences) {
   EXPECT_EQ(Written().substr(0, kDeviceOpen.size()), kDeviceOpen);
 }
 
-TEST_F(PrinterTest, DeviceWritesUnmappedAndHighBytesUnchanged) {
+TEST_F(DeviceOutputTest, DeviceWritesUnmappedAndHighBytesUnchanged) {
   Open("out.prn");
   EmitBodyLine("\x1B\x0C\x07\xCD\xC4~");
   EXPECT_EQ(WrittenAfterOpen(kDeviceOpen.size()), "\x1B\x0C\x07\xCD\xC4~\r\n");
 }
 
-TEST_F(PrinterTest, InitialiseAlwaysSendsItsOnSequence) {
+TEST_F(DeviceOutputTest, InitialiseAlwaysSendsItsOnSequence) {
   Open("out.prn");
   SendControl(CTL_INIT);
   SendControl(CTL_INIT);
@@ -54,7 +57,7 @@ TEST_F(PrinterTest, InitialiseAlwaysSendsItsOnSequence) {
   EXPECT_EQ(printerState.attributeOn[0], 0);
 }
 
-TEST_F(PrinterTest, EmptySequenceStillTogglesAndZeroBytesAreSent) {
+TEST_F(DeviceOutputTest, EmptySequenceStillTogglesAndZeroBytesAreSent) {
   PrinterDefinition definition;
   const std::string marked = MarkedDefinitionImage();
   DefinitionDecode(reinterpret_cast<const uint8_t*>(marked.data()), &definition);
@@ -77,7 +80,7 @@ TEST_F(PrinterTest, EmptySequenceStillTogglesAndZeroBytesAreSent) {
   EXPECT_EQ(WrittenAfterOpen(kDeviceOpen.size()), "]e\x1B\x00\x41"s);
 }
 
-TEST_F(PrinterTest, BodyLineDropsLineEndsAndCountsLines) {
+TEST_F(DeviceOutputTest, BodyLineDropsLineEndsAndCountsLines) {
   Open("out.doc");
   EmitBodyLine("a\rb\nc\n");
   EmitBodyLine(nullptr);
@@ -85,7 +88,7 @@ TEST_F(PrinterTest, BodyLineDropsLineEndsAndCountsLines) {
   EXPECT_EQ(WrittenAfterOpen(), "abc\r\n\r\n");
 }
 
-TEST_F(PrinterTest, BodyLineAtThePageLengthHasNoLineEnd) {
+TEST_F(DeviceOutputTest, BodyLineAtThePageLengthHasNoLineEnd) {
   Open("out.doc");
   printerState.pageLength = 3;
   EmitBodyLine("1");

@@ -8,9 +8,12 @@
 
 namespace {
 
+// The print job on a file of its own, as PrinterTest sets it up.
+using PrintJobTest = PrinterTest;
+
 using testing::ExitedWithCode;
 
-TEST_F(PrinterTest, DefinitionSizes) {
+TEST_F(PrintJobTest, DefinitionSizes) {
   const std::string image = MarkedDefinitionImage();
   WriteFileBytes(Path("short.prt"), image.substr(0, 1011));
   EXPECT_EXIT(PrinterLoad(4, 2, 10.0, 7.5, Path("short.prt").c_str()), ExitedWithCode(255),
@@ -27,7 +30,7 @@ TEST_F(PrinterTest, DefinitionSizes) {
   EXPECT_EQ(printerState.paperWidth, 7.5);
 }
 
-TEST_F(PrinterTest, DefinitionThatCannotBeOpenedOrRead) {
+TEST_F(PrintJobTest, DefinitionThatCannotBeOpenedOrRead) {
   EXPECT_EXIT(PrinterLoad(4, 2, 10.0, 7.5, Path("missing.prt").c_str()), ExitedWithCode(255),
               "^Unable to open Printer Definition File .*/missing\\.prt: No such file or "
               "directory\n$");
@@ -41,7 +44,7 @@ TEST_F(PrinterTest, DefinitionThatCannotBeOpenedOrRead) {
 #endif
 }
 
-TEST_F(PrinterTest, DefinitionWithABadLengthIsRejected) {
+TEST_F(PrintJobTest, DefinitionWithABadLengthIsRejected) {
   for (const int16_t length : {33, -1}) {
     SCOPED_TRACE(length);
     PrinterDefinition definition{};
@@ -54,7 +57,7 @@ TEST_F(PrinterTest, DefinitionWithABadLengthIsRejected) {
   }
 }
 
-TEST_F(PrinterTest, DefinitionRoundTrip) {
+TEST_F(PrintJobTest, DefinitionRoundTrip) {
   std::string image = MarkedDefinitionImage();
   for (size_t i = 0; i < image.size(); i += 7) image[i] = static_cast<char>(i * 31);
   // Fields at their offsets, worked out by hand: the preamble's last byte
@@ -86,7 +89,7 @@ TEST_F(PrinterTest, DefinitionRoundTrip) {
   EXPECT_EQ(DefinitionEntryCode(15), 0);
 }
 
-TEST_F(PrinterTest, OutputThatCannotBeOpened) {
+TEST_F(PrintJobTest, OutputThatCannotBeOpened) {
   Load();
   testing::internal::CaptureStderr();
   const std::string path = Path("no/such/dir/manual.doc");
@@ -104,7 +107,7 @@ const char PRN_WITHOUT_DOT[] = "manualprn";
 const char PRN_WITHOUT_DOT[] = "prn";
 #endif
 
-TEST_F(PrinterTest, PrintFileNamesGetPrinterSequences) {
+TEST_F(PrintJobTest, PrintFileNamesGetPrinterSequences) {
   ASSERT_TRUE(std::filesystem::create_directory(Path("dir.prn")));
   const struct {
     const char* name;
@@ -128,13 +131,13 @@ const char NULL_DEVICE[] = "NUL";
 const char NULL_DEVICE[] = "/dev/null";
 #endif
 
-TEST_F(PrinterTest, CharacterDeviceGetsPrinterSequences) {
+TEST_F(PrintJobTest, CharacterDeviceGetsPrinterSequences) {
   Load();
   ASSERT_EQ(PrinterOpen(10, 6, NULL_DEVICE), 0);
   EXPECT_EQ(printerState.isDevice, 1);
 }
 
-TEST_F(PrinterTest, OpeningCodesFollowPitchAndSpacing) {
+TEST_F(PrintJobTest, OpeningCodesFollowPitchAndSpacing) {
   const struct {
     int16_t cpi, lpi;
     const char* plain;
@@ -154,7 +157,7 @@ TEST_F(PrinterTest, OpeningCodesFollowPitchAndSpacing) {
   }
 }
 
-TEST_F(PrinterTest, CloseOnAnEmptyBodyWritesNothingMore) {
+TEST_F(PrintJobTest, CloseOnAnEmptyBodyWritesNothingMore) {
   OpenProgramFrame();
   AreaAddLine(AREA_HEADER, "header");
   AreaAddLine(AREA_FOOTER, "footer");
@@ -170,7 +173,7 @@ TEST_F(PrinterTest, CloseOnAnEmptyBodyWritesNothingMore) {
   EXPECT_EQ(printerState.areas, nullptr);
 }
 
-TEST_F(PrinterTest, WriteRawSendsTextUnchanged) {
+TEST_F(PrintJobTest, WriteRawSendsTextUnchanged) {
   Open("out.prn");
   EXPECT_EQ(PrinterWriteRaw("\x02"
                             "a\n"),
@@ -181,7 +184,7 @@ TEST_F(PrinterTest, WriteRawSendsTextUnchanged) {
   EXPECT_EQ(printerState.printedLines, 0);
 }
 
-TEST_F(PrinterTest, WriteFailureEndsTheRun) {
+TEST_F(PrintJobTest, WriteFailureEndsTheRun) {
   if (!FullDeviceAvailable()) GTEST_SKIP() << "no /dev/full here";
   Load();
   ASSERT_EQ(PrinterOpen(10, 6, "/dev/full"), 0);

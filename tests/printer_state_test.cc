@@ -4,7 +4,10 @@
 
 namespace {
 
-TEST_F(PrinterTest, GeometryFollowsPaperPitchAndSpacing) {
+// The print job on a file of its own, as PrinterTest sets it up.
+using PrinterStateTest = PrinterTest;
+
+TEST_F(PrinterStateTest, GeometryFollowsPaperPitchAndSpacing) {
   struct Case {
     double width, length;
     int16_t cpi, lpi;
@@ -34,7 +37,7 @@ TEST_F(PrinterTest, GeometryFollowsPaperPitchAndSpacing) {
   }
 }
 
-TEST_F(PrinterTest, LayoutSettings) {
+TEST_F(PrinterStateTest, LayoutSettings) {
   struct Case {
     char letter;
     int16_t value;
@@ -66,13 +69,13 @@ TEST_F(PrinterTest, LayoutSettings) {
   }
 }
 
-TEST_F(PrinterTest, BottomUsesTheTopGapInForce) {
+TEST_F(PrinterStateTest, BottomUsesTheTopGapInForce) {
   Open();
   PrinterSetLayout('T', 8);                 // topGap 4
   EXPECT_EQ(PrinterSetLayout('B', 5), 50);  // 60 - 3 - 4 - 4 + 1
 }
 
-TEST_F(PrinterTest, OpenResetsLayoutButKeepsBottomGap) {
+TEST_F(PrinterStateTest, OpenResetsLayoutButKeepsBottomGap) {
   Load();
   PrinterSetLayout('L', 9);
   PrinterSetLayout('R', 30);
@@ -85,7 +88,7 @@ TEST_F(PrinterTest, OpenResetsLayoutButKeepsBottomGap) {
   EXPECT_EQ(printerState.bodyCapacity, 54);
 }
 
-TEST_F(PrinterTest, CountsAndPageNumber) {
+TEST_F(PrinterStateTest, CountsAndPageNumber) {
   OpenProgramFrame();
   EXPECT_EQ(BodyLineCount(), 0);
   AreaAddLine(AREA_BODY, "one");
@@ -95,7 +98,7 @@ TEST_F(PrinterTest, CountsAndPageNumber) {
   EXPECT_EQ(printerState.pageNumber, 41);
 }
 
-TEST_F(PrinterTest, LinesLeftIsNotClamped) {
+TEST_F(PrinterStateTest, LinesLeftIsNotClamped) {
   OpenProgramFrame();
   PrinterSetLayout('B', 58);  // one body line per page
   AreaNewLine(AREA_BODY, AT_END);

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The print job on a file of its own, as PrinterTest sets it up.
+using TemplateFieldsTest = PrinterTest;
+
 class TemplateTest : public PrinterTest {
  protected:
   void SetUp() override {
@@ -172,7 +175,7 @@ TEST_F(TemplateTest, AreasWrittenAgainFollowTheirLines) {
 // On a printer a control code switches its function on and off in turn:
 // the same header writes other bytes on the next page, and others again
 // than on a plain file, where the code goes as it is.
-TEST_F(PrinterTest, AreasWrittenAgainOnAPrinterSendTheirCodesAgain) {
+TEST_F(TemplateFieldsTest, AreasWrittenAgainOnAPrinterSendTheirCodesAgain) {
   Open("out.prn");
   AreaAddLine(AREA_HEADER, "\x02x");
   const size_t before = Written().size();

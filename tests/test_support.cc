@@ -25,49 +25,8 @@ std::string RandomTempName(const char* prefix) {
   return (std::filesystem::temp_directory_path() / (prefix + std::to_string(random()))).string();
 }
 
-// The C runtime's tmpfile makes its file in the root of the current drive,
-// where a user often may not write: a new file of the temporary directory
-// instead, deleted when it is closed.
-std::FILE* TemporaryFile() {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const int fd =
-        _open(RandomTempName("quillo-capture-").c_str(),
-              _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY, _S_IREAD | _S_IWRITE);
-    if (fd >= 0) return _fdopen(fd, "w+b");
-  }
-  return nullptr;
-}
 }  // namespace
-
-CapturedOutput::CapturedOutput() : file_(TemporaryFile()) {}
-#else
-CapturedOutput::CapturedOutput() : file_(std::tmpfile()) {}
 #endif
-
-CapturedOutput::~CapturedOutput() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
-std::string CapturedOutput::Bytes() {
-  std::fflush(file_);
-  const long end = std::ftell(file_);
-  std::string bytes(static_cast<size_t>(end), '\0');
-  std::rewind(file_);
-  const size_t n = std::fread(&bytes[0], 1, bytes.size(), file_);
-  bytes.resize(n);
-  std::fseek(file_, 0, SEEK_END);
-  return bytes;
-}
-
-void CapturedOutput::Clear() {
-  std::fflush(file_);
-#ifdef _WIN32
-  if (_chsize(_fileno(file_), 0) != 0) std::abort();
-#else
-  if (ftruncate(fileno(file_), 0) != 0) std::abort();
-#endif
-  std::rewind(file_);
-}
 
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -4,25 +4,6 @@
 #include <string>
 #include <vector>
 
-// Captures what printer control writes: points printerState.output at a
-// temporary file and reads it back.
-class CapturedOutput {
- public:
-  CapturedOutput();
-  ~CapturedOutput();
-  CapturedOutput(const CapturedOutput&) = delete;
-  CapturedOutput& operator=(const CapturedOutput&) = delete;
-
-  std::FILE* stream() const { return file_; }
-  // Everything written so far.
-  std::string Bytes();
-  // Forgets what was written so far.
-  void Clear();
-
- private:
-  std::FILE* file_;
-};
-
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 // Writes bytes to path, replacing it.

@@ -9,7 +9,6 @@
 #include "app/run.h"
 #include "app/run_state.h"
 #include "documenter_fixture.h"
-#include "index_sort_literal.h"
 
 namespace {
 
@@ -114,54 +113,33 @@ TEST_F(TopicIndexTest, PageIsTakenBeforeTheTitleOpensTheNextPage) {
   EXPECT_EQ(AreaTexts(AREA_BODY), kMargin + "Late  (   3)\n|" + kMargin + "\n|<null>|");
 }
 
-// Entries linked as the help file gives them, for the sort.
-struct Listed {
-  const char* name;
-  int64_t page;
-  int16_t helpNumber;
-};
-
-std::vector<Listed> SortedByExchange(const std::vector<Listed>& input) {
-  std::vector<TopicEntry> entries(input.size());
-  for (size_t i = 0; i < input.size(); ++i) {
-    entries[i] = TopicEntry{};
-    entries[i].name = input[i].name;
-    entries[i].page = input[i].page;
-    entries[i].helpNumber = input[i].helpNumber;
-    entries[i].next = i + 1 < input.size() ? &entries[i + 1] : nullptr;
-  }
-  IndexSortLiteral(input.empty() ? nullptr : &entries[0]);
-  std::vector<Listed> result;
-  for (const TopicEntry& e : entries) result.push_back({"", e.page, e.helpNumber});
-  return result;
-}
-
-TEST(IndexSort, ExchangeOrderOfEqualNamesAndByteOrder) {
+// The program's index order (TopicIndexOrder) on topics begun in the help
+// file's order, shown by their help numbers, for cases worked out by hand
+// from the exchange sort's rule.
+TEST_F(TopicIndexTest, IndexOrderIsTheExchangeSortsForEqualNamesAndBytes) {
   struct Case {
     const char* label;
-    std::vector<Listed> input;
-    std::vector<int16_t> helpNumbers;  // expected order, by help number
+    std::vector<std::string> lines;
+    std::vector<int16_t> helpNumbers;  // expected order
   } cases[] = {
-      // Exit passes both: Menu (7) ends in front of Menu (3).
-      {"equal names", {{"Menu", 3, 1}, {"Menu", 7, 2}, {"Exit", 9, 3}}, {3, 2, 1}},
-      {"equal names stay", {{"Menu", 3, 1}, {"Menu", 7, 2}}, {1, 2}},
-      {"upper case first", {{"apple", 1, 1}, {"Zebra", 1, 2}}, {2, 1}},
-      {"prefix first", {{"Menus", 1, 1}, {"Menu", 1, 2}}, {2, 1}},
-      {"bytes 0x80 and up last", {{"\x80x", 1, 1}, {"zz", 1, 2}, {"", 1, 3}}, {3, 2, 1}},
+      // Exit passes both: Menu (2) ends in front of Menu (1).
+      {"equal names", {"*B1,Menu", "*B2,Menu", "*B3,Exit"}, {3, 2, 1}},
+      {"equal names stay", {"*B1,Menu", "*B2,Menu"}, {1, 2}},
+      {"upper case first", {"*B1,apple", "*B2,Zebra"}, {2, 1}},
+      {"prefix first", {"*B1,Menus", "*B2,Menu"}, {2, 1}},
+      {"bytes 0x80 and up last", {"*B1,\x80x", "*B2,zz", "*B3,"}, {3, 2, 1}},
       {"empty list", {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const auto sorted = SortedByExchange(c.input);
+    TopicIndexFree();
+    for (const std::string& line : c.lines) ASSERT_NE(TopicBegin((line + "\n").c_str()), nullptr);
     std::vector<int16_t> helpNumbers;
-    for (const Listed& e : sorted) helpNumbers.push_back(e.helpNumber);
+    for (const uint32_t topic : TopicIndexOrder()) {
+      helpNumbers.push_back(TopicIndexEntry(topic + 1)->helpNumber);
+    }
     EXPECT_EQ(helpNumbers, c.helpNumbers);
   }
-  // The page moves with its entry.
-  const auto sorted = SortedByExchange({{"Menu", 3, 1}, {"Menu", 7, 2}, {"Exit", 9, 3}});
-  EXPECT_EQ(sorted[0].page, 9);
-  EXPECT_EQ(sorted[1].page, 7);
-  EXPECT_EQ(sorted[2].page, 3);
 }
 
 TEST_F(TopicIndexTest, IndexPageListsTheSortedTopicsUnderItsOwnHeader) {
