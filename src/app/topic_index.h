@@ -3,25 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/topic_entries.h"
+
 // The topic index: one entry per "*B" line, kept in the order of the help
 // file until it is sorted for the index pages.
-
-// The longest topic name kept; longer names are cut to this many bytes.
-constexpr int TOPIC_NAME_MAX = 45;
-
-struct TopicEntry {
-  // NUL-terminated, at most TOPIC_NAME_MAX bytes; the index keeps the
-  // names of its entries one after another in blocks of its own.
-  const char* name;
-  TopicEntry* next;  // null at the last entry
-  int64_t page;      // manual page when the "*B" line was handled
-  uint64_t line;     // the help file's line of the "*B" line, for warnings
-  // 1 for the first topic with its identifier, 2 for the next, and so on.
-  uint32_t identifierRepeat;
-  // On the first topic with an identifier: how many have it so far.
-  uint32_t identifierTopics;
-  int16_t helpNumber;
-};
 
 // Head of the list; null while it is empty.
 extern TopicEntry* topicIndex;
