@@ -58,6 +58,12 @@ std::string MakeTempDir() {
 }
 
 bool FullDeviceAvailable() {
+#ifdef _WIN32
+  // Windows has no such device. Under Wine the name reaches the host's,
+  // which the Windows build takes for a file: it writes a new file beside
+  // it and would put that in its place.
+  return false;
+#endif
   std::FILE* file = std::fopen("/dev/full", "wb");
   if (file == nullptr) return false;
   std::fclose(file);

@@ -11,7 +11,7 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 // A fresh empty directory under the system's temporary directory.
 std::string MakeTempDir();
 // True when "/dev/full", on which every write fails for lack of room, can be
-// opened: on Linux, and on Windows under Wine, which passes it through.
+// opened as a device: on Linux (not on Windows, Wine's included).
 bool FullDeviceAvailable();
 // The names in a directory (dot files included), sorted.
 std::vector<std::string> DirectoryNames(const std::string& path);

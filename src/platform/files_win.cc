@@ -183,16 +183,7 @@ bool SameExistingFile(const std::string& a, const std::string& b) {
 }
 
 bool IsCharacterDevice(const std::string& name) {
-  if (IsDeviceName(name)) return true;
-  // A device that the system gives a name of a file (Wine's /dev/full): the
-  // C runtime's isatty tells, on the name opened for reading, which changes
-  // nothing.
-  if (!FileExists(name)) return false;
-  const int fd = _open(name.c_str(), _O_RDONLY | _O_BINARY);
-  if (fd < 0) return false;
-  const bool device = _isatty(fd) != 0;
-  _close(fd);
-  return device;
+  return IsDeviceName(name);
 }
 
 // Symbolic links on Windows need rights few users have: a name is taken as
