@@ -34,7 +34,7 @@ if(TARGET quillo AND NOT WIN32)
   add_executable(quillo_e2e_pty ${app_e2e_dir}/esc_pty.cc)
   target_link_libraries(quillo_e2e_pty PRIVATE util quillo_warnings)
   set_target_properties(quillo_e2e_pty PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  foreach(case esc esc_slow_help esc_silent_help esc_write_error esc_html esc_many_pages split_arrow
+  foreach(case esc esc_slow_help esc_silent_help esc_write_error esc_many_warnings esc_html esc_many_pages split_arrow
           normal sigterm background)
     add_test(NAME app.pty.${case} COMMAND quillo_e2e_pty $<TARGET_FILE:quillo> ${case})
     set_tests_properties(app.pty.${case} PROPERTIES TIMEOUT 60)

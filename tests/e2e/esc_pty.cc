@@ -176,6 +176,39 @@ void EscWithAWriteError(const std::string& quillo, const std::string& dir) {
   closedir(listing);
 }
 
+// An Esc after more than a hundred warnings: the run shows the first
+// hundred and no count of the rest (a run that is aborted sums nothing up),
+// and with --quiet none at all; either way the abort keeps what was
+// written, status 0.
+void EscAfterManyWarnings(const std::string& quillo, const std::string& dir) {
+  for (const bool quiet : {false, true}) {
+    PtySession run(quillo);
+    StartOptions options;
+    options.quiet = quiet;
+    const std::string fifo = StartOnFifo(run, dir, options);
+    const int help = OpenFifoWriter(fifo);
+    // Each line is longer than the manual's line: a warning each.
+    WriteAll(help, "*B1,One\n" + Repeat(std::string(100, 'x') + "\n", 150));
+    WaitTaken(run.pid(), help);
+    run.Type("\x1b");
+    const int status = run.Wait();
+    if (help >= 0) close(help);
+    ExpectExit(status, 0, run.screen());
+    run.ExpectRestored("after Esc");
+    const size_t shown = Count(run.screen(), ": warning: text is cut at the line width");
+    if (shown != (quiet ? 0u : 100u)) {
+      Fail(std::string(quiet ? "--quiet: " : "") + std::to_string(shown) + " warnings shown");
+    }
+    if (run.screen().find("more warnings not shown") != std::string::npos) {
+      Fail("a count of the warnings not shown after the abort");
+    }
+    if (ReadFile(dir + "/ids.h") != "#define H_One    1\r\n") Fail("include file");
+    std::remove((dir + "/ids.h").c_str());
+    std::remove((dir + "/man.doc").c_str());
+    std::remove(fifo.c_str());
+  }
+}
+
 // The web page is written only once the whole help file has been read:
 // an Esc in the middle leaves no page, and no file of its own beside it.
 void EscBeforeThePage(const std::string& quillo, const std::string& dir) {
@@ -284,6 +317,7 @@ int main(int argc, char** argv) {
                       {"esc_html", EscBeforeThePage},
                       {"esc_silent_help", EscWhileTheHelpFileIsSilent},
                       {"esc_write_error", EscWithAWriteError},
+                      {"esc_many_warnings", EscAfterManyWarnings},
                       {"esc_many_pages", EscAfterManyPages},
                       {"split_arrow", ArrowKeyComingApart},
                       {"normal", NormalEnd},

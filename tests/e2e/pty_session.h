@@ -61,6 +61,7 @@ inline bool SameSettings(const termios& a, const termios& b) {
 }
 
 struct StartOptions {
+  bool quiet = false;  // quillo --quiet
   const char* include = "ids.h";
   const char* manual = "man.doc";
   // quillo --html MANUAL HELP TITLE: the web page instead of the manual.
@@ -133,6 +134,7 @@ class PtySession {
     setenv("SOURCE_DATE_EPOCH", "699804429", 1);
     html_ = options.html;
     include_ = options.include;
+    quiet_ = options.quiet;
     if (options.jobControl) {
       close(commands[1]);
       close(replies[0]);
@@ -247,6 +249,8 @@ class PtySession {
  private:
   [[noreturn]] void Exec(const char* help, const char* manual) {
     if (html_) execl(quillo_.c_str(), "quillo", "--html", manual, help, "TITLE", nullptr);
+    if (quiet_)
+      execl(quillo_.c_str(), "quillo", "--quiet", help, include_, manual, "I", "TITLE", nullptr);
     execl(quillo_.c_str(), "quillo", help, include_, manual, "I", "TITLE", nullptr);
     _exit(122);
   }
@@ -317,6 +321,7 @@ class PtySession {
   std::string quillo_;
   bool html_ = false;  // the child runs quillo --html
   const char* include_ = "ids.h";
+  bool quiet_ = false;
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
