@@ -33,6 +33,18 @@ std::string Repeat(const std::string& text, int n) {
   return all;
 }
 
+// The run's directory holds the help FIFO and nothing else: no output, no
+// file of the run's own.
+void ExpectOnlyTheFifo(const std::string& dir) {
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) return Fail("cannot list " + dir);
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && name != "help.fifo") Fail(name + " was left behind");
+  }
+  closedir(listing);
+}
+
 void ExpectExit(int status, int code, const std::string& screen) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != code) {
     Fail(Describe(status) + ", expected exit " + std::to_string(code) +
@@ -167,13 +179,7 @@ void EscWithAWriteError(const std::string& quillo, const std::string& dir) {
   if (run.screen().find("Error writing /dev/full: No space left on device") == std::string::npos) {
     Fail("no write error shown: " + run.screen());
   }
-  DIR* listing = opendir(dir.c_str());
-  if (listing == nullptr) Fail("cannot list " + dir);
-  while (const dirent* entry = readdir(listing)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != ".." && name != "help.fifo") Fail(name + " was left behind");
-  }
-  closedir(listing);
+  ExpectOnlyTheFifo(dir);
 }
 
 // An Esc after more than a hundred warnings: the run shows the first
@@ -225,13 +231,7 @@ void EscBeforeThePage(const std::string& quillo, const std::string& dir) {
   if (help >= 0) close(help);
   ExpectExit(run.Wait(), 0, run.screen());
   run.ExpectRestored("after Esc");
-  DIR* listing = opendir(dir.c_str());
-  if (listing == nullptr) Fail("cannot list " + dir);
-  while (const dirent* entry = readdir(listing)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != ".." && name != "help.fifo") Fail(name + " was left behind");
-  }
-  closedir(listing);
+  ExpectOnlyTheFifo(dir);
 }
 
 // An arrow key whose "[A" comes 20 ms after its ESC is an arrow key, not
