@@ -58,7 +58,7 @@ files='B.HLP X.PRT a.hlp c.asc m.doc m.pdf notes.txt out.h page.html sub x.def'
 help='B.HLP a.hlp c.asc sub'
 # A line, a tab and what it offers.
 cases=(
-  'quillo --|--check --help --html --quiet --version'
+  'quillo --|--check --help --html --lang --quiet --version'
   'quillo --h|--help --html'
   "quillo |$help"
   "quillo --quiet |$help"
@@ -75,6 +75,7 @@ cases=(
   "quillo --quiet --check --q|--quiet"
   'quillo --html |page.html sub'
   "quillo --html page.html |$help"
+  "quillo --html page.html --lang de |$help"
   'quillo --html page.html a.hlp |'
   'quillo --version |'
   'quillo --help |'
