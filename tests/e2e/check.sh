@@ -8,7 +8,8 @@ set -u
 
 QUILLO=$1
 CASE=$2
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
+quillo_setup
 
 printf '*B1,Main Menu\r\nThe ^main^ menu.\r\n*E\r\n*B2,Open Box\r\nOpening.\r\n*E\r\n' >clean.hlp
 printf '*B1,Main Menu\r\nPress *Enter* to go on\r\n*E\r\n*B2,Main Menu\r\n' >faulty.hlp

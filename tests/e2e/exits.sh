@@ -11,7 +11,8 @@ set -u
 
 QUILLO=$1
 CASE=$2
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
+quillo_setup
 export SOURCE_DATE_EPOCH=700000000
 
 printf '*B1,Main Menu\r\nThe main menu.\r\n*E\r\n' >help.asc

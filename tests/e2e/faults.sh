@@ -17,7 +17,8 @@ export LC_ALL=C
 
 QUILLO=$1
 CASE=$2
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
+quillo_setup
 export SOURCE_DATE_EPOCH=699804429 # Thursday 5 March 1992, 14:07:09
 
 # expect_same ACTUAL EXPECTED: byte for byte, else the first difference.

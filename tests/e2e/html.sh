@@ -10,7 +10,8 @@ set -u
 
 QUILLO=$1
 CASE=$2
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
+quillo_setup
 HERE=$(cd "$(dirname "$0")" && pwd)
 CHECK="python3 $HERE/html_check.py"
 

@@ -27,7 +27,8 @@ QUILLO=$1
 GEN=$2
 CASE=$3
 PREVIEW=${4:-}
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
+quillo_setup
 export SOURCE_DATE_EPOCH=699804429
 EXAMPLE=$(cd "$(dirname "$0")/../../examples" && pwd)/cardwren.hlp
 cp "$EXAMPLE" example.hlp

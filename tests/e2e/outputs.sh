@@ -12,7 +12,8 @@ set -u
 
 QUILLO=$1
 CASE=$2
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
+quillo_setup
 export SOURCE_DATE_EPOCH=699804429
 
 printf '*B1,Main Menu\r\nThe main menu.\r\n*E\r\n*B2,Open Box\r\nOpening.\r\n*E\r\n' >help.hlp

@@ -5,7 +5,7 @@
 # each place on the command line.
 #   completion_test.bash COMPLETIONS-DIR [BASH-COMPLETION-SCRIPT]
 set -u
-. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/../lib.sh"
 completions=$1
 library=${2:-/usr/share/bash-completion/bash_completion}
 [ -f "$library" ] || {

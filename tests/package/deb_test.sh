@@ -9,7 +9,7 @@
 # the README tells of.
 #   deb_test.sh CPACK BUILD-DIR SOURCE-DIR VERSION
 set -u
-. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/../lib.sh"
 cpack=$1
 build=$2
 source=$3

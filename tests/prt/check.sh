@@ -3,7 +3,7 @@
 # every sequence length 0 to 32); dump refuses what it cannot express.
 #   check.sh QUILLO-PRT BUILD-DIR
 set -u
-. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/../lib.sh"
 prt=$1
 build=$2
 make_work prt-check

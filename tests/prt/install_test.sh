@@ -3,7 +3,7 @@
 # another directory: it finds its definitions under share/quillo/.
 #   install_test.sh CMAKE BUILD-DIR SOURCE-DIR
 set -u
-. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/../lib.sh"
 cmake=$1
 build=$2
 source=$3

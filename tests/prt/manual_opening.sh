@@ -5,7 +5,7 @@
 # sequence. A manual with another name begins with the bare codes.
 #   manual_opening.sh QUILLO FIXTURE-DIR
 set -u
-. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/../lib.sh"
 quillo=$1
 fixtures=$2
 make_work prt-opening

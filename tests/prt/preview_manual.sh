@@ -9,7 +9,7 @@
 #   preview_manual.sh QUILLO QUILLO-PREVIEW QUILLO-PRT BUILD-DIR SOURCE-DIR
 # Status 77 (skipped) when a tool it needs is missing.
 set -u
-. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/../lib.sh"
 quillo=$1
 preview=$2
 prt=$3

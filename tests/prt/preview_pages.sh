@@ -4,7 +4,7 @@
 #   preview_pages.sh QUILLO-PREVIEW
 # Status 77 (skipped) when pdfinfo is missing.
 set -u
-. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/../lib.sh"
 preview=$1
 require_tools pdfinfo
 make_work preview-pages

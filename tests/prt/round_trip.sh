@@ -3,7 +3,7 @@
 # byte, unused sequence bytes included.
 #   round_trip.sh QUILLO-PRT BUILD-DIR FIXTURE-DIR
 set -u
-. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/../lib.sh"
 prt=$1
 build=$2
 fixtures=$3

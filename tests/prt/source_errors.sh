@@ -3,7 +3,7 @@
 # and no output file (nor a temporary one) left behind.
 #   source_errors.sh QUILLO-PRT FIXTURE-DIR
 set -u
-. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/../lib.sh"
 prt=$1
 fixtures=$2
 make_work prt-errors

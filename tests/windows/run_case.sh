@@ -8,7 +8,7 @@
 # hand-worked golden files of tests/golden/, standard error and status
 # among them.
 set -u
-. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/../lib.sh"
 if [ $# -ne 4 ]; then
   echo "usage: $0 RUNNER BUILD-DIR SOURCE-DIR CASE" >&2
   exit 2

@@ -6,7 +6,7 @@
 # printer, to a plain file and to a .PRN file; include files and manuals
 # must be identical, and so must the web pages (--html).
 set -u
-. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/../lib.sh"
 windows=$1
 linux=$2
 source=$3

@@ -4,7 +4,7 @@
 # elsewhere, finds its definitions and writes the hand-worked manual.
 #   zip_test.sh RUNNER BUILD-DIR SOURCE-DIR
 set -u
-. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/../lib.sh"
 runner=$1
 build=$2
 source=$3

@@ -1,23 +1,55 @@
-# Shared by the shell tests of the built quillo (exits.sh, faults.sh, safety.sh,
-# check.sh).
-# Source it with QUILLO and CASE set: it makes QUILLO an absolute path, sets
-# BIN_DIR (the program's directory), WORK (a fresh directory, the current
-# one, removed at exit) and PROGRAM (the program to run, with its built
-# definitions beside it), and gives the helpers below.
-
-BIN_DIR=$(cd "$(dirname "$QUILLO")" && pwd)
-QUILLO=$BIN_DIR/$(basename "$QUILLO") # the runs happen elsewhere
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/quillo-test-XXXXXX")
-trap 'chmod -R u+rwx "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 1
-
-# Generous: a sanitizer build on a slow machine; a hang still fails.
-TIME_LIMIT=240
+# The shell tests' helpers, sourced by every test script (POSIX sh where
+# the script is; the scripts of the built quillo are bash).
+#
+# quillo_setup (for the runs of the built quillo): with QUILLO and CASE set,
+# makes QUILLO an absolute path, sets BIN_DIR (the program's directory),
+# WORK (a fresh directory, the current one, removed at exit) and PROGRAM
+# (the program to run, with its built definitions beside it).
 
 failures=0
+# fail TEXT: one failed check, said; the test goes on.
 fail() {
-  echo "FAIL: $CASE: $*"
+  echo "FAIL: ${CASE:+$CASE: }$*"
   failures=$((failures + 1))
+}
+
+# make_work NAME: work, a fresh temporary directory, removed at exit.
+make_work() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX") || exit 1
+  trap 'rm -rf "$work"' EXIT
+}
+
+# require_tools TOOL...: ends the test as skipped (status 77) when one of
+# the tools is not installed.
+require_tools() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || {
+      echo "SKIP: $tool is not installed"
+      exit 77
+    }
+  done
+}
+
+quillo_setup() {
+  BIN_DIR=$(cd "$(dirname "$QUILLO")" && pwd)
+  QUILLO=$BIN_DIR/$(basename "$QUILLO") # the runs happen elsewhere
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/quillo-test-XXXXXX")
+  trap 'chmod -R u+rwx "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
+  cd "$WORK" || exit 1
+
+  # Generous: a sanitizer build on a slow machine; a hang still fails.
+  TIME_LIMIT=240
+
+  # The built definition files, beside the program. A build without them is
+  # broken: the runs would test nothing, so the test fails at once.
+  DEFINITION_FILES="EPSON.PRT IBMPRO.PRT HPLJSII.PRT"
+  for name in $DEFINITION_FILES; do
+    if [ ! -f "$BIN_DIR/$name" ]; then
+      echo "FAIL: $CASE: the build has no $name beside $QUILLO"
+      exit 1
+    fi
+  done
+  PROGRAM=$QUILLO
 }
 
 # run ARGS...: runs the program with stdin from /dev/null and a time limit;
@@ -69,17 +101,6 @@ expect_message() {
     [ ! -s err ] || fail "stderr: $(head -c 300 err)"
   fi
 }
-
-# The built definition files, beside the program. A build without them is
-# broken: the runs would test nothing, so the test fails at once.
-DEFINITION_FILES="EPSON.PRT IBMPRO.PRT HPLJSII.PRT"
-for name in $DEFINITION_FILES; do
-  if [ ! -f "$BIN_DIR/$name" ]; then
-    echo "FAIL: $CASE: the build has no $name beside $QUILLO"
-    exit 1
-  fi
-done
-PROGRAM=$QUILLO
 
 # install_copy DIR [none]: a copy of the program in DIR with the built
 # definition files beside it, or with none when the second argument is
