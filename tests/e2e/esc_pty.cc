@@ -33,6 +33,28 @@ std::string Repeat(const std::string& text, int n) {
   return all;
 }
 
+// Waits until process pid waits for the rest of an escape sequence: a poll
+// of the terminal alone (one descriptor; the wait for the help file polls
+// two) for 50 ms. Where the system does
+// not show a process's system call, a pause of 20 ms instead.
+void WaitInSequenceWait(pid_t pid) {
+  for (int i = 0; i < 2000; ++i) {
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    if (!call.is_open()) return Pause(20);
+    long number = -1;
+    std::string fds, count, timeout;
+    if (call >> number >> fds >> count >> timeout) {
+#ifdef SYS_poll
+      if (number == SYS_poll && count == "0x1" && timeout == "0x32") return;
+#endif
+      // ppoll gives its time by address: one descriptor is the terminal's.
+      if (number == SYS_ppoll && count == "0x1") return;
+    }
+    Pause(1);
+  }
+  Fail("quillo did not come to wait for the rest of an escape sequence");
+}
+
 // The run's directory holds the help FIFO and nothing else: no output, no
 // file of the run's own.
 void ExpectOnlyTheFifo(const std::string& dir) {
@@ -234,9 +256,9 @@ void EscBeforeThePage(const std::string& quillo, const std::string& dir) {
   ExpectOnlyTheFifo(dir);
 }
 
-// An arrow key whose "[A" comes 20 ms after its ESC is an arrow key, not
-// Esc: the run goes on. An ESC that nothing follows is Esc once the wait
-// for its sequence is over.
+// An arrow key whose "[A" comes while quillo waits for it after its ESC is
+// an arrow key, not Esc: the run goes on. An ESC that nothing follows is Esc
+// once the wait for its sequence is over.
 void ArrowKeyComingApart(const std::string& quillo, const std::string& dir) {
   PtySession run(quillo);
   const std::string fifo = StartOnFifo(run, dir);
@@ -247,7 +269,9 @@ void ArrowKeyComingApart(const std::string& quillo, const std::string& dir) {
   // alone and waits for the rest.
   run.Type("\x1b");
   WriteAll(help, "text\n");
-  Pause(20);
+  // quillo reads the ESC and waits for the rest of its sequence: then the
+  // rest comes, within the wait.
+  WaitInSequenceWait(run.pid());
   run.Type("[A");
   WriteAll(help, "*B2,Two\n");
   WaitTaken(run.pid(), help);

@@ -53,7 +53,7 @@ void SignalDuringScan(const std::string& quillo, const std::string& dir, int sig
   const std::string fifo = StartOnFifo(run, dir);
   const int help = OpenFifoWriter(fifo);
   WriteAll(help, "*B1,One\ntext of the first topic\n");
-  Pause(200);  // quillo reads the lines and waits for more
+  WaitTaken(run.pid(), help);  // quillo has read the lines and waits for more
   if (key != 0) {
     run.Type(std::string(1, key));
   } else {
