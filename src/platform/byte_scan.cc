@@ -1,6 +1,7 @@
 #include "platform/byte_scan.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -28,6 +29,12 @@ size_t FindHighByteNarrow(const char* p, size_t n) {
     if (_mm_movemask_epi8(any) != 0) break;
   }
 #endif
+  // Eight bytes a step through what is left (a short line, most often).
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
   for (; i < n; ++i) {
     if (static_cast<unsigned char>(p[i]) >= 0x80) return i;
   }
