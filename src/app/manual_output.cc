@@ -152,7 +152,7 @@ void AddTitle(const char* name, size_t nameLength, const char* number, size_t nu
 // from column 50 (the blanks only where the text is shorter). Returns its
 // length; text has room for ROW_TEXT_SIZE bytes, and no NUL goes behind it.
 size_t IndexRowText(const TopicEntry* entry, char* text) {
-  size_t n = std::strlen(entry->name);
+  size_t n = entry->nameLength;
   std::memcpy(text, entry->name, n);
   // The blanks up to a column go in as 40 at once: no column is more than
   // 40 columns behind the end of a name, and the text has room for them.

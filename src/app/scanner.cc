@@ -302,7 +302,7 @@ void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets) {
     scan.topicLine = lineNumber;
     const TopicEntry* added = TopicBegin(runContext.line);
     // The name is printed text too, in the title and the index.
-    if (added != nullptr) ControlBytesCheck(added->name, std::strlen(added->name), lineNumber);
+    if (added != nullptr) ControlBytesCheck(added->name, added->nameLength, lineNumber);
   }
   if (marks.pageMark) {
     print = false;

@@ -24,6 +24,7 @@ struct TopicEntry {
   // On the first topic with an identifier: how many have it so far.
   uint32_t identifierTopics;
   int16_t helpNumber;
+  uint8_t nameLength;  // the name's bytes, its NUL not counted
 };
 
 // A zeroed entry, the topic's number (from 1) in *topic; null when no

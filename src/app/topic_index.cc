@@ -108,6 +108,7 @@ TopicEntry* TopicIndexAdd(TopicLine& record) {
   TopicEntry* entry = TopicEntryNew(&topic);
   if (entry == nullptr) return nullptr;
   entry->name = TopicNameKept(name, record.nameLength);
+  entry->nameLength = static_cast<uint8_t>(record.nameLength);
   if (entry->name == nullptr) return nullptr;
   entry->helpNumber = record.helpNumber;
   entry->line = lineNumber;
