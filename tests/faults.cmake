@@ -24,7 +24,8 @@ endif()
 
 # How the outputs are put in place (tests/e2e/outputs.sh).
 if(TARGET quillo AND NOT WIN32)
-  foreach(case two_runs copied_during_run failed_run replaced descriptors closed_streams in_place)
+  foreach(case two_runs copied_during_run failed_run replaced descriptors long_name closed_streams
+          in_place)
     add_test(NAME app.outputs.${case}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/outputs.sh $<TARGET_FILE:quillo> ${case})
     set_tests_properties(app.outputs.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

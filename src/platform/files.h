@@ -33,10 +33,11 @@ std::FILE* FileCreate(const std::string& name, bool* created);
 // binary mode, under a name no other process can have taken or linked
 // first: "." and target's last part, then "." and six characters of its
 // own (out.doc: .out.doc.a8Zk3Q), so that a user can tell what a leftover
-// is. When target exists, the new file takes its permission bits, and its
-// owner and group where the process may set them; else the mode a plain
-// create of target would give. Its name goes to *temporaryName. Null when
-// it cannot; errno tells why.
+// is; ".quillo-" and six characters for a name too long for that. When
+// target exists, the new file takes its permission bits, and its owner and
+// group where the process may set them; else the mode a plain create of
+// target would give. Its name goes to *temporaryName. Null when it cannot;
+// errno tells why.
 std::FILE* TemporaryCreateBeside(const std::string& target, std::string* temporaryName);
 
 // The descriptor that a name of the system's for one of the process's own

@@ -116,7 +116,13 @@ std::FILE* FileCreate(const std::string& name, bool* created) {
 std::FILE* TemporaryCreateBeside(const std::string& target, std::string* temporaryName) {
   const std::string directory = PathDirectory(target);
   std::string pattern = directory + "." + target.substr(directory.size()) + ".XXXXXX";
-  const int fd = mkstemp(&pattern[0]);
+  int fd = mkstemp(&pattern[0]);
+  if (fd < 0 && errno == ENAMETOOLONG) {
+    // A name too long to take the dot and the six characters: one of the
+    // program's own.
+    pattern = directory + ".quillo-XXXXXX";
+    fd = mkstemp(&pattern[0]);
+  }
   if (fd < 0) return nullptr;
   // mkstemp makes it for its owner alone: it takes the mode of the file it
   // replaces, or a plain create's.

@@ -141,6 +141,18 @@ descriptors)
   [ -z "$(leftovers)" ] || fail "left behind: $(leftovers)"
   ;;
 
+long_name)
+  # An output whose name is as long as a name may be, so that no dot and
+  # six characters fit beside it: the new file takes a name of the
+  # program's own, and the output its name.
+  long=$(printf 'n%.0s' $(seq 251)).doc
+  printf 'old' >"$long"
+  run "$PROGRAM" help.hlp inc.h "$long" E T
+  expect_status 0
+  grep -a -q 'Main Menu' "$long" || fail "the long-named manual was not replaced"
+  [ -z "$(leftovers)" ] || fail "left behind: $(leftovers)"
+  ;;
+
 closed_streams)
   # Standard output and error closed: no output takes their place, so the
   # warnings go nowhere and the outputs are what a run with them open
