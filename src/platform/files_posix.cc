@@ -118,10 +118,17 @@ std::FILE* TemporaryCreateBeside(const std::string& target, std::string* tempora
   std::string pattern = directory + "." + target.substr(directory.size()) + ".XXXXXX";
   int fd = mkstemp(&pattern[0]);
   if (fd < 0 && errno == ENAMETOOLONG) {
-    // A name too long to take the dot and the six characters: one of the
-    // program's own.
-    pattern = directory + ".quillo-XXXXXX";
-    fd = mkstemp(&pattern[0]);
+    // A name too long to take the dot and the six characters, though a
+    // file may have it: one of the program's own. A name no file may have
+    // fails as it is.
+    const long most = pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
+    const size_t nameLength = target.size() - directory.size();
+    if (nameLength <= static_cast<size_t>(most > 0 ? most : 255)) {
+      pattern = directory + ".quillo-XXXXXX";
+      fd = mkstemp(&pattern[0]);
+    } else {
+      errno = ENAMETOOLONG;
+    }
   }
   if (fd < 0) return nullptr;
   // mkstemp makes it for its owner alone: it takes the mode of the file it
