@@ -10,6 +10,7 @@
 unsigned char* outputBlock = WriteBehindBlock();
 size_t outputFill = 0;
 std::string outputName;
+OutputSink outputSink = {nullptr, nullptr, false};
 
 namespace {
 bool flushAtExit = false;
@@ -19,8 +20,14 @@ int directError = 0;  // why the first write made here failed
 void OutputFlush() {
   if (outputFill != 0 && printerState.output != nullptr) {
     outputBlock = WriteBehindHand(printerState.output, outputBlock, outputFill);
+  } else if (outputFill != 0 && outputSink.take != nullptr) {
+    outputSink.take(outputSink.context, outputBlock, outputFill);
   }
   outputFill = 0;
+}
+
+void OutputSinkSet(const OutputSink& sink) {
+  outputSink = sink;
 }
 
 void OutputDiscard() {
@@ -35,7 +42,11 @@ bool OutputWriteNow(const void* bytes, size_t count) {
 }
 
 void OutputDirect(const void* bytes, size_t count) {
-  if (printerState.output != nullptr) OutputWriteNow(bytes, count);
+  if (printerState.output != nullptr) {
+    OutputWriteNow(bytes, count);
+  } else if (outputSink.take != nullptr) {
+    outputSink.take(outputSink.context, static_cast<const unsigned char*>(bytes), count);
+  }
 }
 
 namespace {
@@ -59,8 +70,16 @@ int OutputError() {
 }
 }  // namespace
 
+namespace {
+// The page has ended: its bytes are all collected. Kept out of the way of
+// the pages written to a stream.
+[[gnu::cold, gnu::noinline]] void OutputSinkPageEnd() {
+  if (outputSink.take != nullptr) OutputFlush();
+}
+}  // namespace
+
 void PrinterCheckOutput() {
-  if (printerState.output == nullptr) return;
+  if (printerState.output == nullptr) return OutputSinkPageEnd();
   if (const int error = OutputError()) OutputFailWriting(error);
 }
 
@@ -85,5 +104,6 @@ void OutputBegin() {
 void OutputReset() {
   OutputBegin();
   outputName.clear();
+  outputSink = OutputSink{nullptr, nullptr, false};
   flushAtExit = false;
 }

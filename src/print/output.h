@@ -12,6 +12,11 @@
 // write, at PrinterClose and when the process exits (an Esc abort or a
 // fatal exit keeps every page printed so far). Write results are checked
 // after each page and at close (PrinterCheckOutput), not here.
+//
+// Without a stream (an output opened on no file) the bytes are dropped,
+// unless a sink takes them: then each page's bytes, up to its form feed,
+// go to the sink when the page has been printed (the opening's codes with
+// the first page's).
 
 constexpr size_t OUTPUT_BLOCK_SIZE = WRITE_BEHIND_BLOCK_SIZE;
 extern unsigned char* outputBlock;  // the block being filled
@@ -37,6 +42,19 @@ void OutputDirect(const void* bytes, size_t count);
 // PrinterCheckOutput).
 bool OutputWriteNow(const void* bytes, size_t count);
 
+// What takes the bytes when no stream is open: take(context, bytes, count)
+// with the bytes of each page as it ends. sequences: the printer's
+// sequences are sent, as to a device, not the bare codes (read when the
+// output is opened).
+struct OutputSink {
+  void (*take)(void* context, const unsigned char* bytes, size_t count);
+  void* context;
+  bool sequences;
+};
+// Sets the sink (take null: none, as at program start).
+void OutputSinkSet(const OutputSink& sink);
+extern OutputSink outputSink;
+
 // The output's name, for the write-error message.
 extern std::string outputName;
 
@@ -45,7 +63,8 @@ extern std::string outputName;
 void OutputFlushAtExit();
 
 // Checks the output after a page: a write failure ends the process with
-// "Error writing <name>: <reason>" and status 1.
+// "Error writing <name>: <reason>" and status 1. Without a stream, hands
+// the page's bytes to the sink, if there is one.
 void PrinterCheckOutput();
 
 // Waits until every byte handed over has been written; then the reason
@@ -57,9 +76,9 @@ int OutputWritten();
 // tried on the output at exit.
 [[noreturn]] void OutputFailWriting(int error);
 
-// Forgets the collected bytes, the output's name, the failures and the
-// registration of the flush at exit, as at program start (for the state
-// reset). Registering again after it is harmless: a second flush at exit
+// Forgets the collected bytes, the output's name, the failures, the sink
+// and the registration of the flush at exit, as at program start (for the
+// state reset). Registering again after it is harmless: a second flush at exit
 // finds nothing collected.
 void OutputReset();
 

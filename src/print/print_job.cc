@@ -112,7 +112,9 @@ int16_t PrinterOpen(int16_t cpi, int16_t lpi, const char* path) {
   PrinterState& s = printerState;
   OutputBegin();
   s.output = nullptr;
-  s.isDevice = 0;
+  // Without a file, the pages go to the sink, if any (print/output.h),
+  // with the printer's sequences when it asks for them.
+  s.isDevice = path == nullptr && outputSink.sequences ? 1 : 0;
   if (path != nullptr) {
     // A regular file's pages go to a new file beside it, which takes its
     // name at PrinterPlace; a failed run removes it.

@@ -19,7 +19,8 @@ void PrinterLoadPlain(int16_t headerSize, int16_t footerSize, double paperLength
 
 // Opens the output on a file or device and initialises the printer.
 // 0 on success, -1 (after a message) when the output cannot be opened. A
-// null path opens no output: pages are composed and dropped. A regular
+// null path opens no output: pages are composed and dropped, or handed to
+// the output's sink (print/output.h). A regular
 // file is written beside its name (platform/file_replacement.h) and takes
 // the name's place at PrinterPlace.
 int16_t PrinterOpen(int16_t cpi, int16_t lpi, const char* path);
