@@ -79,6 +79,12 @@ CodeReader::CodeReader(const uint8_t* data, size_t size)
 CodeReader::CodeReader(const uint8_t* data, size_t size, const PrinterDefinition* definition)
     : data_(data), size_(size), definition_(definition), pcl_(DefinitionIsPcl(*definition)) {}
 
+void CodeReader::Feed(const uint8_t* data, size_t size) {
+  data_ = data;
+  size_ = size;
+  position_ = 0;
+}
+
 Code CodeReader::Next() {
   return definition_ == nullptr ? NextBare() : NextSequence();
 }

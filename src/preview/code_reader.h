@@ -81,6 +81,12 @@ class CodeReader {
 
   Code Next();
 
+  // Reads size bytes at data next, from their first: for a manual that
+  // comes in pieces, each of which ends where a code ends (the pieces that
+  // printer control writes end with a page's form feed). The states of the
+  // entries and the count of skipped commands carry over.
+  void Feed(const uint8_t* data, size_t size);
+
   // The offset of the next byte to read.
   size_t Position() const { return position_; }
 

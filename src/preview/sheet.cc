@@ -34,160 +34,147 @@ uint16_t EntryStyle(int entry) {
   }
 }
 
-class Printer {
- public:
-  Printer(const Paper& paper, PrinterModel model, const SheetSink& sink, SheetSummary* summary)
-      : paper_(paper), laserJet_(model == PrinterModel::LASERJET), sink_(sink), summary_(summary) {}
-
-  // False when the sink said stop.
-  bool Take(const Code& code) {
-    switch (code.kind) {
-      case CodeKind::CHARACTER:
-        Print(code.byte);
-        break;
-      case CodeKind::CARRIAGE_RETURN:
-        column_ = 0;
-        break;
-      case CodeKind::LINE_FEED:
-        column_ = 0;
-        row_ += 72.0 / lpi_;
-        break;
-      case CodeKind::FORM_FEED:
-        return EndSheet();
-      case CodeKind::TAB:
-        Tab();
-        break;
-      case CodeKind::SWITCH:
-        Switch(code.entry, code.on);
-        break;
-      case CodeKind::STRAY_NUL:
-      case CodeKind::END:
-        break;
-    }
-    return true;
-  }
-
-  // The characters after the last form feed make a last sheet.
-  bool Finish() { return !printedSinceFeed_ || EndSheet(); }
-
- private:
-  void Print(uint8_t byte) {
-    printedSinceFeed_ = true;
-    const double width = (style_ & STYLE_DOUBLE_WIDTH ? 144.0 : 72.0) / cpi_;
-    const uint16_t style = laserJet_ ? style_ | STYLE_LASERJET : style_;
-    const Cell cell{SHEET_MARGIN + column_, SHEET_MARGIN + row_,  width,
-                    CHARACTER_HEIGHT,       Cp437ToUnicode(byte), style};
-    column_ += width;
-    // A row fits when its line spacing does. The tolerance keeps a cell
-    // that ends on the edge, whatever the sum of the widths before it
-    // rounded to.
-    if (cell.y + 72.0 / lpi_ > paper_.height + EDGE_TOLERANCE) {
-      // One count per row, however many of its characters it held.
-      if (!rowCut_ || cutRowY_ != cell.y) ++summary_->cutRows;
-      rowCut_ = true;
-      cutRowY_ = cell.y;
-      return;
-    }
-    if (cell.x + cell.width > paper_.width + EDGE_TOLERANCE) {
-      ++summary_->cutCharacters;
-      return;
-    }
-    sheet_.cells.push_back(cell);
-  }
-
-  // To the next tab stop, even from one: the columns are those of the
-  // pitch, whether double width is on or not.
-  void Tab() {
-    const double stop = TAB_COLUMNS * 72.0 / cpi_;
-    column_ = (std::floor((column_ + EDGE_TOLERANCE) / stop) + 1) * stop;
-  }
-
-  void Switch(int entry, bool on) {
-    if (laserJet_ && LaserJetSwitch(entry, on)) return;
-    const uint16_t bit = EntryStyle(entry);
-    if (bit != 0) {
-      style_ = on ? style_ | bit : style_ & ~bit;
-      return;
-    }
-    switch (entry) {
-      case ENTRY_INITIALISE:
-        style_ = 0;
-        cpi_ = 10;
-        lpi_ = 6;
-        break;
-      case ENTRY_LPI6:
-        if (on) lpi_ = 6;
-        break;
-      case ENTRY_LPI8:
-        if (on) lpi_ = 8;
-        break;
-      case ENTRY_CPI10:
-        if (on) cpi_ = 10;
-        break;
-      // Switching 12 or 17 characters per inch off goes back to 10.
-      case ENTRY_CPI12:
-        cpi_ = on ? 12 : 10;
-        break;
-      case ENTRY_CPI17:
-        cpi_ = on ? (laserJet_ ? 16.66 : 17) : 10;
-        break;
-      default:
-        break;
-    }
-  }
-
-  // The LaserJet's superscript and subscript are half-line moves, up and
-  // down, at full size; its built-in fonts print italic upright, in one
-  // quality. False for the entries it switches as the other printers do.
-  bool LaserJetSwitch(int entry, bool on) {
-    const double halfLine = 36.0 / lpi_;
-    switch (entry) {
-      case ENTRY_SUPERSCRIPT:
-        row_ += on ? -halfLine : halfLine;
-        return true;
-      case ENTRY_SUBSCRIPT:
-        row_ += on ? halfLine : -halfLine;
-        return true;
-      case ENTRY_ITALIC:
-      case ENTRY_LETTER_QUALITY:
-        return true;
-      default:
-        return false;
-    }
-  }
-
-  bool EndSheet() {
-    ++summary_->sheets;
-    const bool go = sink_(sheet_);
-    sheet_.cells.clear();
-    column_ = 0;
-    row_ = 0;
-    rowCut_ = false;
-    printedSinceFeed_ = false;
-    return go;
-  }
-
-  const Paper paper_;
-  const bool laserJet_;
-  const SheetSink& sink_;
-  SheetSummary* summary_;
-  Sheet sheet_;
-  uint16_t style_ = 0;
-  double cpi_ = 10;
-  int lpi_ = 6;
-  double column_ = 0;  // from the printed area's left edge
-  double row_ = 0;     // the current row's top, from the printed area's top
-  bool rowCut_ = false;
-  double cutRowY_ = 0;
-  bool printedSinceFeed_ = false;
-};
-
 }  // namespace
+
+SheetPrinter::SheetPrinter(const Paper& paper, PrinterModel model, const SheetSink& sink,
+                           SheetSummary* summary)
+    : paper_(paper), laserJet_(model == PrinterModel::LASERJET), sink_(sink), summary_(summary) {
+  sheet_.rowTops.push_back(SHEET_MARGIN);
+}
+
+bool SheetPrinter::Take(const Code& code) {
+  switch (code.kind) {
+    case CodeKind::CHARACTER:
+      Print(code.byte);
+      break;
+    case CodeKind::CARRIAGE_RETURN:
+      column_ = 0;
+      break;
+    case CodeKind::LINE_FEED:
+      column_ = 0;
+      row_ += 72.0 / lpi_;
+      sheet_.rowTops.push_back(SHEET_MARGIN + row_);
+      break;
+    case CodeKind::FORM_FEED:
+      return EndSheet();
+    case CodeKind::TAB:
+      Tab();
+      break;
+    case CodeKind::SWITCH:
+      Switch(code.entry, code.on);
+      break;
+    case CodeKind::STRAY_NUL:
+    case CodeKind::END:
+      break;
+  }
+  return true;
+}
+
+bool SheetPrinter::Finish() {
+  return !printedSinceFeed_ || EndSheet();
+}
+
+void SheetPrinter::Print(uint8_t byte) {
+  printedSinceFeed_ = true;
+  const double width = (style_ & STYLE_DOUBLE_WIDTH ? 144.0 : 72.0) / cpi_;
+  const uint16_t style = laserJet_ ? style_ | STYLE_LASERJET : style_;
+  const Cell cell{SHEET_MARGIN + column_, SHEET_MARGIN + row_,  width,
+                  CHARACTER_HEIGHT,       Cp437ToUnicode(byte), style};
+  column_ += width;
+  // A row fits when its line spacing does. The tolerance keeps a cell
+  // that ends on the edge, whatever the sum of the widths before it
+  // rounded to.
+  if (cell.y + 72.0 / lpi_ > paper_.height + EDGE_TOLERANCE) {
+    // One count per row, however many of its characters it held.
+    if (!rowCut_ || cutRowY_ != cell.y) ++summary_->cutRows;
+    rowCut_ = true;
+    cutRowY_ = cell.y;
+    return;
+  }
+  if (cell.x + cell.width > paper_.width + EDGE_TOLERANCE) {
+    ++summary_->cutCharacters;
+    return;
+  }
+  sheet_.cells.push_back(cell);
+}
+
+// To the next tab stop, even from one: the columns are those of the
+// pitch, whether double width is on or not.
+void SheetPrinter::Tab() {
+  const double stop = TAB_COLUMNS * 72.0 / cpi_;
+  column_ = (std::floor((column_ + EDGE_TOLERANCE) / stop) + 1) * stop;
+}
+
+void SheetPrinter::Switch(int entry, bool on) {
+  if (laserJet_ && LaserJetSwitch(entry, on)) return;
+  const uint16_t bit = EntryStyle(entry);
+  if (bit != 0) {
+    style_ = on ? style_ | bit : style_ & ~bit;
+    return;
+  }
+  switch (entry) {
+    case ENTRY_INITIALISE:
+      style_ = 0;
+      cpi_ = 10;
+      lpi_ = 6;
+      break;
+    case ENTRY_LPI6:
+      if (on) lpi_ = 6;
+      break;
+    case ENTRY_LPI8:
+      if (on) lpi_ = 8;
+      break;
+    case ENTRY_CPI10:
+      if (on) cpi_ = 10;
+      break;
+    // Switching 12 or 17 characters per inch off goes back to 10.
+    case ENTRY_CPI12:
+      cpi_ = on ? 12 : 10;
+      break;
+    case ENTRY_CPI17:
+      cpi_ = on ? (laserJet_ ? 16.66 : 17) : 10;
+      break;
+    default:
+      break;
+  }
+}
+
+// The LaserJet's superscript and subscript are half-line moves, up and
+// down, at full size; its built-in fonts print italic upright, in one
+// quality. False for the entries it switches as the other printers do.
+bool SheetPrinter::LaserJetSwitch(int entry, bool on) {
+  const double halfLine = 36.0 / lpi_;
+  switch (entry) {
+    case ENTRY_SUPERSCRIPT:
+      row_ += on ? -halfLine : halfLine;
+      return true;
+    case ENTRY_SUBSCRIPT:
+      row_ += on ? halfLine : -halfLine;
+      return true;
+    case ENTRY_ITALIC:
+    case ENTRY_LETTER_QUALITY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SheetPrinter::EndSheet() {
+  ++summary_->sheets;
+  const bool go = sink_(sheet_);
+  sheet_.cells.clear();
+  sheet_.rowTops.assign(1, SHEET_MARGIN);
+  column_ = 0;
+  row_ = 0;
+  rowCut_ = false;
+  printedSinceFeed_ = false;
+  return go;
+}
 
 SheetSummary SheetsCompose(CodeReader* reader, const Paper& paper, PrinterModel model,
                            const SheetSink& sink) {
   SheetSummary summary;
-  Printer printer(paper, model, sink, &summary);
+  SheetPrinter printer(paper, model, sink, &summary);
   bool go = true;
   for (;;) {
     const Code code = reader->Next();

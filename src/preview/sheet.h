@@ -56,6 +56,22 @@ struct Cell {
 
 struct Sheet {
   std::vector<Cell> cells;  // in the order printed
+  // Where each row begins, from the sheet's top edge: rowTops[r] is the
+  // top of the row that the r-th line feed went to (rowTops[0], the first
+  // row's, is the margin).
+  std::vector<double> rowTops;
+};
+
+// A link on a sheet: the area that leads, from the sheet's top-left
+// corner, and where it leads: a sheet (from 1) and a position on it from
+// the top edge.
+struct SheetLink {
+  double x;
+  double y;
+  double width;
+  double height;
+  int64_t sheet;
+  double top;
 };
 
 struct SheetSummary {
@@ -89,3 +105,39 @@ using SheetSink = std::function<bool(const Sheet&)>;
 // off) at full size, and italic and letter quality change nothing.
 SheetSummary SheetsCompose(CodeReader* reader, const Paper& paper, PrinterModel model,
                            const SheetSink& sink);
+
+// The printing that SheetsCompose does, a code at a time, for a manual that
+// comes in pieces: each code that a reader gives goes to Take, which hands
+// a finished sheet to sink; Finish after the last code.
+class SheetPrinter {
+ public:
+  // summary counts what is printed; it and sink must outlive the printer.
+  SheetPrinter(const Paper& paper, PrinterModel model, const SheetSink& sink,
+               SheetSummary* summary);
+  // Prints code; false when the sink said stop.
+  bool Take(const Code& code);
+  // The characters after the last form feed make a last sheet; false when
+  // the sink said stop.
+  bool Finish();
+
+ private:
+  void Print(uint8_t byte);
+  void Tab();
+  void Switch(int entry, bool on);
+  bool LaserJetSwitch(int entry, bool on);
+  bool EndSheet();
+
+  const Paper paper_;
+  const bool laserJet_;
+  const SheetSink& sink_;
+  SheetSummary* summary_;
+  Sheet sheet_;
+  uint16_t style_ = 0;
+  double cpi_ = 10;
+  int lpi_ = 6;
+  double column_ = 0;  // from the printed area's left edge
+  double row_ = 0;     // the current row's top, from the printed area's top
+  bool rowCut_ = false;
+  double cutRowY_ = 0;
+  bool printedSinceFeed_ = false;
+};
