@@ -7,6 +7,8 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -333,9 +335,47 @@ PdfWriter::~PdfWriter() {
 }
 
 bool PdfWriter::AddSheet(const Sheet& sheet, const Typefaces& typefaces) {
+  return AddSheet(sheet, typefaces, nullptr, 0);
+}
+
+namespace {
+
+// Where a link or a bookmark leads, as cairo's link attributes give it:
+// the sheet, and the view's top-left corner at the sheet's left edge. (The
+// programs keep the C locale: the numbers have a decimal point.)
+std::string Destination(int64_t sheet, double top) {
+  char text[64];
+  std::snprintf(text, sizeof text, "page=%lld pos=[0 %.3f]", static_cast<long long>(sheet), top);
+  return text;
+}
+
+}  // namespace
+
+bool PdfWriter::AddSheet(const Sheet& sheet, const Typefaces& typefaces, const SheetLink* links,
+                         size_t count) {
   SheetDraw(cr_, sheet, typefaces);
+  for (size_t i = 0; i < count; ++i) {
+    const SheetLink& link = links[i];
+    char area[128];
+    std::snprintf(area, sizeof area, "rect=[%.3f %.3f %.3f %.3f] ", link.x, link.y, link.width,
+                  link.height);
+    const std::string attributes = area + Destination(link.sheet, link.top);
+    // A link of its own leaves the structure element cairo 1.16 makes for
+    // it unwritten, and the PDF's cross-reference table names an object
+    // that is not there: inside an element of its own, it is written.
+    cairo_tag_begin(cr_, "Reference", "");
+    cairo_tag_begin(cr_, CAIRO_TAG_LINK, attributes.c_str());
+    cairo_tag_end(cr_, CAIRO_TAG_LINK);
+    cairo_tag_end(cr_, "Reference");
+  }
   cairo_show_page(cr_);
   return CairoOk(cairo_status(cr_)) && CairoOk(cairo_surface_status(surface_));
+}
+
+void PdfWriter::AddBookmark(const char* text, int64_t sheet, double top) {
+  cairo_pdf_surface_add_outline(surface_, CAIRO_PDF_OUTLINE_ROOT, text,
+                                Destination(sheet, top).c_str(),
+                                static_cast<cairo_pdf_outline_flags_t>(0));
 }
 
 bool PdfWriter::Finish() {

@@ -58,6 +58,14 @@ class PdfWriter {
 
   // False once a write has failed.
   bool AddSheet(const Sheet& sheet, const Typefaces& typefaces);
+  // The same with links on the sheet, each to a sheet added before it or
+  // to this one.
+  bool AddSheet(const Sheet& sheet, const Typefaces& typefaces, const SheetLink* links,
+                size_t count);
+  // A bookmark at the end of the document's outline: its text (UTF-8)
+  // opens sheet (from 1; added already, or added later) at top (in points
+  // from the sheet's top edge).
+  void AddBookmark(const char* text, int64_t sheet, double top);
   // Writes the rest of the PDF; false when a write failed.
   bool Finish();
 
