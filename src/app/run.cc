@@ -49,12 +49,12 @@ const char FOOTER_LINE[] = "\x1CPage: ~####~";
 // A title too long for its header line costs every page header its first
 // three lines: it is stored behind an empty line, and the header's last
 // line then empties the header.
-void CheckTitle(const std::string& title, int argc, char** argv) {
+void CheckTitle(const std::string& title, int count, char** words) {
   const auto width = static_cast<size_t>(static_cast<uint16_t>(printerState.lineWidth));
   if (title.size() < width) return;
   // The length as typed: the words and the blanks between them.
   size_t typed = 0;
-  for (int i = ARGUMENTS_NEEDED; i < argc; ++i) typed += std::strlen(argv[i]) + 1;
+  for (int i = 0; i < count; ++i) typed += std::strlen(words[i]) + 1;
   Warn(0, TEXT_TITLE_LONG, static_cast<uint64_t>(typed - 1), static_cast<uint64_t>(width - 2));
 }
 
@@ -107,7 +107,9 @@ bool HoldsHelpTopics(const std::string& name) {
   return false;
 }
 
-void CheckSourceDateEpoch() {
+}  // namespace
+
+void SourceDateEpochCheck() {
   const char* value = std::getenv("SOURCE_DATE_EPOCH");
   int64_t seconds;
   if (value != nullptr && !ParseSourceDateEpoch(value, &seconds)) {
@@ -123,8 +125,6 @@ void CheckSourceDateEpoch() {
     ExitRunStatus(1);
   }
 }
-
-}  // namespace
 
 void RunBegin(const std::string& helpName, bool forPage) {
   inTopic = false;
@@ -192,26 +192,18 @@ std::string TitleOfWords(int count, char** words) {
 void StartRun(int argc, char** argv) {
   ConsoleStart();
   if (argc < ARGUMENTS_NEEDED) ShowUsage();
-  CheckSourceDateEpoch();
+  SourceDateEpochCheck();
 
   runContext.includeName = argv[2];
   runContext.manualName = argv[3];
   RunBegin(argv[1]);
   const std::string programDirectory = ProgramDirectory(argv[0]);
-  const std::string definitionPath = DefinitionPath(programDirectory, DefinitionFileName(argv[4]));
   CheckOutputs({&runContext.includeName, &runContext.manualName}, programDirectory);
 
   // The definition before any output: one that is missing or cannot be
   // read costs nothing. The outputs are written beside their names, which
   // nothing touches until both are complete (OutputsPlace).
-  // Where neither place has the definition, the message names the first;
-  // the second follows it.
-  const std::string shared =
-      programDirectory + SHARED_DEFINITION_DIRECTORY + DefinitionFileName(argv[4]);
-  if (!FileExists(definitionPath) && definitionPath != shared) {
-    PrinterLoadFailNote("quillo: also looked in " + ShownName(shared));
-  }
-  PrinterLoad(HEADER_LINES, FOOTER_LINES, PAPER_LENGTH, PAPER_WIDTH, definitionPath.c_str());
+  PageDefinitionLoad(programDirectory, argv[4]);
   if (!runContext.includeFile.Create(runContext.includeName)) {
     const int error = errno;
     runContext.helpFile.Close();
@@ -226,13 +218,37 @@ void StartRun(int argc, char** argv) {
   PrinterSetLayout('L', LEFT_MARGIN);
 
   const std::string title = TitleOf(argc, argv);
-  CheckTitle(title, argc, argv);
-  CheckTitleText(title);
+  TitleCheck(title, argc - ARGUMENTS_NEEDED, argv + ARGUMENTS_NEEDED);
   PageFrameDefine(title);
 }
 
+void PageDefinitionLoad(const std::string& programDirectory, const char* letter) {
+  if (letter == nullptr) {
+    PrinterLoadPlain(HEADER_LINES, FOOTER_LINES, PAPER_LENGTH, PAPER_WIDTH);
+    return;
+  }
+  const std::string definitionPath = DefinitionPath(programDirectory, DefinitionFileName(letter));
+  // Where neither place has the definition, the message names the first;
+  // the second follows it.
+  const std::string shared =
+      programDirectory + SHARED_DEFINITION_DIRECTORY + DefinitionFileName(letter);
+  if (!FileExists(definitionPath) && definitionPath != shared) {
+    PrinterLoadFailNote("quillo: also looked in " + ShownName(shared));
+  }
+  PrinterLoad(HEADER_LINES, FOOTER_LINES, PAPER_LENGTH, PAPER_WIDTH, definitionPath.c_str());
+}
+
+void TitleCheck(const std::string& title, int count, char** words) {
+  CheckTitle(title, count, words);
+  CheckTitleText(title);
+}
+
 void PageFrameOpenPlain() {
-  PrinterLoadPlain(HEADER_LINES, FOOTER_LINES, PAPER_LENGTH, PAPER_WIDTH);
+  PageDefinitionLoad("", nullptr);
+  PageFrameOpenNoFile();
+}
+
+void PageFrameOpenNoFile() {
   PrinterOpen(CHARS_PER_INCH, LINES_PER_INCH, nullptr);
   PrinterSetLayout('L', LEFT_MARGIN);
 }

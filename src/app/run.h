@@ -28,6 +28,24 @@ void PageFrameDefine(const std::string& title);
 // composed and dropped (the check).
 void PageFrameOpenPlain();
 
+// The page frame and the printer definition that letter chooses, found
+// beside the program or in ../share/quillo/ (programDirectory ends in a
+// separator). A definition that cannot be read ends the run (status 255).
+// Without a letter (null), a definition that sends nothing, from no file.
+void PageDefinitionLoad(const std::string& programDirectory, const char* letter);
+
+// After a load: the output opened on no file (pages go to the output's
+// sink, if any, else nowhere) and the left margin set, as for the manual.
+void PageFrameOpenNoFile();
+
+// The warnings about the page header's title (count words as typed): too
+// long for its line, or typed as UTF-8.
+void TitleCheck(const std::string& title, int count, char** words);
+
+// A SOURCE_DATE_EPOCH that is set must be valid: otherwise "Invalid
+// SOURCE_DATE_EPOCH", why, and status 1.
+void SourceDateEpochCheck();
+
 // The page-header title: every word followed by one blank, at most
 // TITLE_MAX characters (the rest is dropped).
 std::string TitleOf(int argc, char** argv);
