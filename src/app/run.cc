@@ -283,6 +283,7 @@ void RunStateReset() {
   runContext.quiet = false;
   runContext.checkOnly = false;
   runContext.readFailure.clear();
+  AbortRunHookSet(nullptr);
   RunOutputSet(&ManualOutputOfRun());
   ManualOutputOfRun().Reset();
   CreatedFilesForget();

@@ -71,9 +71,18 @@ void PollAbortPassed(size_t n) {
   PollAbortLook();
 }
 
+namespace {
+void (*abortHook)() = nullptr;
+}  // namespace
+
+void AbortRunHookSet(void (*hook)()) {
+  abortHook = hook;
+}
+
 void AbortRun() {
   // The include file keeps the topics begun and the manual the pages
   // printed: both are closed as they are, checked, and put in place.
+  if (abortHook != nullptr) abortHook();
   runContext.helpFile.Close();
   if (!runContext.includeFile.Close()) {
     FileErrorExit("Error writing", runContext.includeName, errno);

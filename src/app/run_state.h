@@ -56,7 +56,11 @@ void PollAbortPassed(size_t n);
 // The Esc abort: the include file with the topics begun and the manual
 // with the pages printed are closed, checked ("Error writing <name>:
 // <reason>", status 1, when a write failed) and put in place; status 0.
+// A run with an output file of its own (the PDF) has it finished first.
 [[noreturn]] void AbortRun();
+// What the Esc abort does first for a run with an output file of its own;
+// null: nothing.
+void AbortRunHookSet(void (*hook)());
 
 // Puts the closed include file and manual in place of their names, the
 // include file first; a rename that fails ends the run ("Error writing
