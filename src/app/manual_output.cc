@@ -40,6 +40,11 @@ uint64_t cutBytes = 0;
 // failure is reported when the file is closed, with this reason.
 int includeWriteError = 0;
 
+// Who is told where titles and index rows go (null: nobody), and the
+// topics whose titles it has been told of.
+ManualPlaces* places = nullptr;
+uint32_t titlesPlaced = 0;
+
 void CutWarn(uint64_t line) {
   const uint64_t lost = cutBytes;
   if (lost == 0) return;
@@ -241,6 +246,25 @@ void IdentifierLineWrite(const TopicRecord& record) {
   }
 }
 
+// After AddTitle: the title's line is the one before the empty current
+// line. (Only when the title's last piece fills a page, which a title put
+// behind text of a line without its line end can do, has that page been
+// printed already: the place is then this page's first line.)
+void TitlePlace(const TopicRecord& record) {
+  const auto line = static_cast<int16_t>(BodyLineCount() - 2);
+  places->TitlePlaced(titlesPlaced++, record, printerState.pageNumber, line < 0 ? 0 : line);
+}
+
+// The index rows one by one, each row's place told, for an output that
+// marks them: the same rows as the runs of Index put in.
+void IndexRowsPlace(const std::vector<uint32_t>& order) {
+  for (const uint32_t topic : order) {
+    AddIndexRow(TopicIndexEntry(topic + 1));
+    places->IndexRowPlaced(topic, printerState.pageNumber,
+                           static_cast<int16_t>(BodyLineCount() - 2));
+  }
+}
+
 }  // namespace
 
 size_t ManualOutput::PlainLines(DosTextReader& reader, uint64_t firstLine, size_t most) {
@@ -317,6 +341,7 @@ int64_t ManualOutput::TopicBegin(const TopicRecord* record) {
   // The title: the name, two blanks and the help number in parentheses,
   // then one empty line.
   AddTitle(record->name, record->nameLength, record->number, record->numberLength);
+  if (places != nullptr) TitlePlace(*record);
   BodyNewLines(1);
   IdentifierLineWrite(*record);
   return page;
@@ -344,6 +369,11 @@ void ManualOutput::FileEnd() {
 void ManualOutput::Index(const std::vector<uint32_t>& order) {
   AddIndexHeader();
   FooterClear();  // the index pages carry no page number
+  if (places != nullptr) {
+    IndexRowsPlace(order);
+    PagePrint();
+    return;
+  }
 
   // The rows take the entries in sorted order (the list's order is the
   // topics' numbers), so each is fetched from memory some rows before it
@@ -380,6 +410,13 @@ void ManualOutput::Index(const std::vector<uint32_t>& order) {
 void ManualOutput::Reset() {
   cutBytes = 0;
   includeWriteError = 0;
+  places = nullptr;
+  titlesPlaced = 0;
+}
+
+void ManualOutputPlacesSet(ManualPlaces* newPlaces) {
+  places = newPlaces;
+  titlesPlaced = 0;
 }
 
 bool plainLinesTaken = true;

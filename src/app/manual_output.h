@@ -30,12 +30,29 @@ class ManualOutput final : public RunOutput {
   // The index pages, under their own header and without a footer.
   void Index(const std::vector<uint32_t>& order) override;
 
-  // As at program start (for the state reset).
+  // As at program start (for the state reset): nobody told of places.
   void Reset();
 };
 
 // The run's manual output.
 ManualOutput& ManualOutputOfRun();
+
+// Told where the manual output puts each topic's title and each index
+// row, for an output that marks them (the PDF's bookmarks and index
+// links). A line is the body's, from 0, on the page of that number.
+class ManualPlaces {
+ public:
+  virtual ~ManualPlaces() = default;
+  // The title of topic (from 0, in help-file order; record as the reading
+  // handed it) ends on line of page.
+  virtual void TitlePlaced(uint32_t topic, const TopicRecord& record, int64_t page,
+                           int16_t line) = 0;
+  // The index row of topic is line of page.
+  virtual void IndexRowPlaced(uint32_t topic, int64_t page, int16_t line) = 0;
+};
+
+// Who is told (null: nobody, as in the manual's run and the check).
+void ManualOutputPlacesSet(ManualPlaces* places);
 
 // False: plain lines go the way every other line goes (for tests that
 // compare the two ways).
