@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,20 @@ const char* const USAGE_TEXT[] = {
     "   Copyright (c) 2026 The quillo authors.\n",
 };
 
+// A build without cairo has no --pdf, and does not show it.
+#ifdef QUILLO_PDF
+constexpr bool PDF_BUILT = true;
+#define PDF_OPTIONS_TEXT                                                           \
+  "   --pdf <pdf> [--printer <printer>] [--paper letter|a4] <input file> <text>\n" \
+  "                           write the manual as a PDF to read on screen, with\n" \
+  "                           a bookmark per topic and a linked index; no\n"       \
+  "                           include file, no manual (--printer: as that\n"       \
+  "                           printer prints it; --paper: letter or a4)\n"
+#else
+constexpr bool PDF_BUILT = false;
+#define PDF_OPTIONS_TEXT ""
+#endif
+
 // Follows the usage screen, for --help and too few arguments alike.
 const char OPTIONS_TEXT[] =
     "\n"
@@ -44,7 +59,7 @@ const char OPTIONS_TEXT[] =
     "   --html <page> [--lang <code>] <input file> <text>\n"
     "                           write the help as one web page (HTML), with\n"
     "                           <text> as its title; no include file, no manual\n"
-    "                           (--lang: the language tag of its text; en)\n"
+    "                           (--lang: the language tag of its text; en)\n" PDF_OPTIONS_TEXT
     "   --quiet                 run without warnings (in a run, also among the\n"
     "                           files before <printer>)\n"
     "   --help                  show this screen\n"
@@ -98,6 +113,24 @@ bool IsLanguageTag(const char* tag) {
   return true;
 }
 
+Mode ModeOf(const std::string& option) {
+  return option == "--check" ? Mode::CHECK : option == "--html" ? Mode::HTML : Mode::PDF;
+}
+
+const char* ModeOption(Mode mode) {
+  switch (mode) {
+    case Mode::CHECK:
+      return "--check";
+    case Mode::HTML:
+      return "--html";
+    case Mode::PDF:
+      return "--pdf";
+    case Mode::RUN:
+      break;
+  }
+  return "";
+}
+
 // True for an argument that reads as an option: "-" and more.
 bool LooksLikeOption(const char* argument) {
   return argument[0] == '-' && argument[1] != '\0';
@@ -105,8 +138,10 @@ bool LooksLikeOption(const char* argument) {
 
 }  // namespace
 
-// The options stand first: a mode option (--check; --html with its page)
-// and the other options, which end at the first operand or at "--".
+// The options stand first: a mode option (--check; --html with its page;
+// --pdf with its PDF) and the other options, which end at the first
+// operand or at "--". In a build without cairo, --pdf says so and ends
+// the process.
 // --help and --version end the process.
 Command CommandOf(int argc, char** argv) {
   Command command;
@@ -119,25 +154,46 @@ Command CommandOf(int argc, char** argv) {
       ++i;
       break;
     }
-    if (argument == "--check" || argument == "--html") {
-      const Mode mode = argument == "--check" ? Mode::CHECK : Mode::HTML;
+    if (argument == "--check" || argument == "--html" || argument == "--pdf") {
+      const Mode mode = ModeOf(argument);
       if (command.mode != Mode::RUN && command.mode != mode) {
-        UsageError("--check and --html are two runs: give one of them");
+        UsageError(std::string(ModeOption(std::min(mode, command.mode))) + " and " +
+                   ModeOption(std::max(mode, command.mode)) + " are two runs: give one of them");
+      }
+      if (mode == Mode::PDF && !PDF_BUILT) {
+        std::fputs("quillo: --pdf is not in this build (it needs cairo)\n", stderr);
+        ExitRunStatus(2);
       }
       command.mode = mode;
-      if (mode == Mode::HTML) {
-        // "--" first: the options end there, and a page may be named like one.
+      if (mode != Mode::CHECK) {
+        // "--" first: the options end there, and a file may be named like one.
         if (i + 1 < argc && std::strcmp(argv[i + 1], "--") == 0) {
           optionsEnded = true;
           ++i;
         }
-        if (i + 1 >= argc) UsageError("--html needs a page and a help file");
-        command.page = argv[++i];
+        if (i + 1 >= argc) {
+          UsageError(mode == Mode::HTML ? "--html needs a page and a help file"
+                                        : "--pdf needs a PDF file and a help file");
+        }
+        (mode == Mode::HTML ? command.page : command.pdf) = argv[++i];
         if (optionsEnded) {
           ++i;
           break;
         }
       }
+    } else if (argument == "--printer") {
+      if (command.mode != Mode::PDF) UsageError("--printer is an option of --pdf");
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') UsageError("--printer needs a printer letter");
+      command.printer = argv[++i];
+    } else if (argument == "--paper") {
+      if (command.mode != Mode::PDF) UsageError("--paper is an option of --pdf");
+      const std::string paper = i + 1 < argc ? argv[i + 1] : "";
+      if (paper != "letter" && paper != "a4" && paper != "A4") {
+        UsageError("--paper is letter or a4" +
+                   (i + 1 < argc ? ", not " + EchoedWord(argv[i + 1]) : std::string()));
+      }
+      command.a4 = paper != "letter";
+      ++i;
     } else if (argument == "--quiet") {
       command.quiet = true;
     } else if (argument == "--lang") {
@@ -173,6 +229,7 @@ Command CommandOf(int argc, char** argv) {
         continue;
       }
       if (argument == "--check" || argument == "--html" || argument == "--lang" ||
+          argument == "--pdf" || argument == "--printer" || argument == "--paper" ||
           argument == "--help" || argument == "--version") {
         UsageError(argument + " stands first, before the files");
       }

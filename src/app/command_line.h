@@ -7,22 +7,26 @@
 //   quillo [--quiet] <input file> <output file 1> <output file 2> <printer> [text...]
 //   quillo [--quiet] --check <help file>...
 //   quillo [--quiet] --html <page> [--lang <code>] <input file> [text...]
+//   quillo [--quiet] --pdf <pdf> [--printer <printer>] [--paper letter|a4] <input file> [text...]
 //   quillo --help | --version
 // The options stand first, before the file names; --quiet may also stand
 // among the run's files before the printer letter; "--" ends the options.
 
 // The runs a command line asks for.
-enum class Mode { RUN, CHECK, HTML };
+enum class Mode { RUN, CHECK, HTML, PDF };
 
-// The command line, its options taken out: the mode, its page (--html),
-// the options' values and the operands (the run: help file, include file,
-// manual, printer letter, title words; --check: help files; --html: help
-// file, title words).
+// The command line, its options taken out: the mode, its page (--html) or
+// PDF (--pdf), the options' values and the operands (the run: help file,
+// include file, manual, printer letter, title words; --check: help files;
+// --html and --pdf: help file, title words).
 struct Command {
   Mode mode = Mode::RUN;
   bool quiet = false;
   std::string page;
   std::string language = "en";
+  std::string pdf;
+  std::string printer;  // --printer: the letter as the run takes it; empty: none
+  bool a4 = false;      // --paper a4
   std::vector<char*> operands;
 };
 

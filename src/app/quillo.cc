@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/html_run.h"
 #include "app/manual_output.h"
+#include "app/pdf_run.h"
 #include "app/run.h"
 #include "app/run_output.h"
 #include "app/run_state.h"
@@ -36,6 +37,18 @@ int QuilloMain(int argc, char** argv) {
       if (count == 0) UsageError("--html needs a page and a help file");
       HtmlRun(command.page, operands[0], count - 1, operands + 1, ProgramDirectory(argv[0]),
               command.language);
+    case Mode::PDF: {
+      if (count == 0) UsageError("--pdf needs a PDF file and a help file");
+      PdfRunSettings settings;
+      settings.pdfName = command.pdf;
+      settings.printer = command.printer;
+      settings.a4 = command.a4;
+      settings.helpName = operands[0];
+      settings.count = count - 1;
+      settings.words = operands + 1;
+      settings.programDirectory = ProgramDirectory(argv[0]);
+      PdfRun(settings);
+    }
     case Mode::RUN:
       break;
   }
