@@ -1,6 +1,7 @@
 # cmake --install BUILD --prefix DIR puts the programs into DIR/bin, the
 # printer definitions into DIR/share/quillo (quillo looks there, relative
-# to its own directory, when a definition is not beside it), the man pages
+# to its own directory, when a definition is not beside it), the drawing
+# module of --pdf into DIR/libexec/quillo (the same way), the man pages
 # into DIR/share/man/man1, the bash completions into
 # DIR/share/bash-completion/completions and the README and the licence into
 # DIR/share/doc/quillo.
@@ -16,6 +17,13 @@ endif()
 install(TARGETS quillo-prt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET quillo-preview)
   install(TARGETS quillo-preview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+# The drawing of quillo --pdf, which quillo looks for in ../libexec/quillo/
+# from its own directory (src/preview/pdf_document.h). A module, not a
+# program: not executable.
+if(TARGET quillo-pdf)
+  install(TARGETS quillo-pdf LIBRARY DESTINATION libexec/quillo
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()
 
 install(FILES ${CMAKE_BINARY_DIR}/EPSON.PRT ${CMAKE_BINARY_DIR}/IBMPRO.PRT

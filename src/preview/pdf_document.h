@@ -54,7 +54,7 @@ constexpr char PDF_DOCUMENT_CREATE[] = "QuilloPdfDocumentCreate";
 
 constexpr char PDF_MODULE_NAME[] = "quillo-pdf.so";
 // Where an installed program finds the module, from its own directory.
-constexpr char PDF_MODULE_SHARED_DIRECTORY[] = "../lib/quillo/";
+constexpr char PDF_MODULE_SHARED_DIRECTORY[] = "../libexec/quillo/";
 
 // Loads the module from programDirectory, or else from
 // PDF_MODULE_SHARED_DIRECTORY there, and makes a document with settings

@@ -60,6 +60,8 @@ expected=$(
   for file in EPSON.PRT HPLJSII.PRT IBMPRO.PRT epson.def hpljsii.def ibmpro.def; do
     echo "-rw-r--r-- root/root ./usr/share/quillo/$file"
   done
+  # The drawing of quillo --pdf, built with the preview.
+  [ -f "$build/quillo-pdf.so" ] && echo "-rw-r--r-- root/root ./usr/libexec/quillo/quillo-pdf.so"
 )
 expected=$(echo "$expected" | LC_ALL=C sort -k3)
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | LC_ALL=C sort -k3)
@@ -120,6 +122,13 @@ if [ -x "$build/quillo-preview" ]; then
   (cd "$work/elsewhere" && "$root/usr/bin/quillo-preview" --printer E cardwren.prn cardwren.pdf \
     </dev/null >preview.txt 2>&1) ||
     fail "the unpacked quillo-preview --printer E: $(cat "$work/elsewhere/preview.txt")"
+fi
+# The unpacked quillo finds its drawing in ../libexec/quillo/.
+if [ -f "$build/quillo-pdf.so" ]; then
+  (cd "$work/elsewhere" && "$root/usr/bin/quillo" --pdf manual.pdf --printer E cardwren.hlp \
+    CARDWREN </dev/null >pdf.txt 2>&1) ||
+    fail "the unpacked quillo --pdf --printer E: $(cat "$work/elsewhere/pdf.txt")"
+  head -c 5 "$work/elsewhere/manual.pdf" | grep -q '^%PDF-' || fail "the unpacked quillo --pdf wrote no PDF"
 fi
 
 # lintian, as Debian checks its packages. It warns that this first package

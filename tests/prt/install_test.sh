@@ -72,6 +72,15 @@ run H example.PRN
 starts_with example.PRN "1b 45 1b 28 31 30 55 1b 26 6b 32 47 1b 26 6c 36 44" ||
   fail "the manual does not begin with the LaserJet sequences"
 
+# The drawing of --pdf, in libexec/quillo/, not beside the program.
+if [ -f "$build/quillo-pdf.so" ]; then
+  [ -f "$prefix/libexec/quillo/quillo-pdf.so" ] || fail "libexec/quillo/quillo-pdf.so was not installed"
+  [ -e "$prefix/bin/quillo-pdf.so" ] && fail "quillo-pdf.so was installed beside the program"
+  "$prefix/bin/quillo" --pdf example.pdf example.hlp Example </dev/null >stdout.txt 2>stderr.txt ||
+    fail "the installed quillo --pdf: $(cat stdout.txt stderr.txt)"
+  head -c 5 example.pdf | grep -q '^%PDF-' || fail "the installed quillo --pdf wrote no PDF"
+fi
+
 # A definition in the program's own directory comes first.
 cp "$prefix/share/quillo/IBMPRO.PRT" "$prefix/bin/EPSON.PRT"
 run E example.PRN
