@@ -246,13 +246,10 @@ void IdentifierLineWrite(const TopicRecord& record) {
   }
 }
 
-// After AddTitle: the title's line is the one before the empty current
-// line. (Only when the title's last piece fills a page, which a title put
-// behind text of a line without its line end can do, has that page been
-// printed already: the place is then this page's first line.)
+// After AddTitle: the title is the line before the empty current line.
 void TitlePlace(const TopicRecord& record) {
-  const auto line = static_cast<int16_t>(BodyLineCount() - 2);
-  places->TitlePlaced(titlesPlaced++, record, printerState.pageNumber, line < 0 ? 0 : line);
+  places->TitlePlaced(titlesPlaced++, record, printerState.pageNumber,
+                      static_cast<int16_t>(BodyLineCount() - 2));
 }
 
 // The index rows one by one, each row's place told, for an output that
