@@ -43,10 +43,11 @@ PdfDocument* document = nullptr;
 std::unique_ptr<PdfOutput> pdfOutput;
 
 // True when name may be replaced by a PDF: it is no regular file, or one
-// that begins as a PDF does ("%PDF-"). A file that cannot be read is left
-// to the writing to fail on.
+// that begins as a PDF does ("%PDF-"), or one of the process's own
+// descriptors (written through, not replaced). A file that cannot be read
+// is left to the writing to fail on.
 bool ReplaceableByPdf(const std::string& name) {
-  if (!IsRegularFile(name)) return true;
+  if (OutputDescriptorOf(name) >= 0 || !IsRegularFile(name)) return true;
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) return true;
   char start[5];
