@@ -39,6 +39,11 @@ if(TARGET quillo AND NOT WIN32)
     add_test(NAME app.pty.${case} COMMAND quillo_e2e_pty $<TARGET_FILE:quillo> ${case})
     set_tests_properties(app.pty.${case} PROPERTIES TIMEOUT 60)
   endforeach()
+  # An Esc while the PDF is drawn, where quillo draws PDFs (cairo found).
+  if(TARGET quillo-pdf)
+    add_test(NAME app.pty.esc_pdf COMMAND quillo_e2e_pty $<TARGET_FILE:quillo> esc_pdf)
+    set_tests_properties(app.pty.esc_pdf PROPERTIES TIMEOUT 60)
+  endif()
 
   # Job control: quillo as a shell's job under a session leader.
   add_executable(quillo_jobs_pty ${app_e2e_dir}/jobs_pty.cc)

@@ -256,6 +256,43 @@ void EscBeforeThePage(const std::string& quillo, const std::string& dir) {
   ExpectOnlyTheFifo(dir);
 }
 
+// An Esc while the PDF is drawn: the pages drawn so far, whole, with the
+// bookmark of the topic begun on them and no index, are put in place as a
+// complete PDF; status 0, and no file of the run's left beside it.
+void EscWhileThePdfIsDrawn(const std::string& quillo, const std::string& dir) {
+  PtySession run(quillo);
+  StartOptions pdf;
+  pdf.pdf = true;
+  pdf.manual = "manual.pdf";
+  const std::string fifo = StartOnFifo(run, dir, pdf);
+  const int help = OpenFifoWriter(fifo);
+  WriteAll(help,
+           "*B1,One\n" + Repeat("a line of text, one of many that fill page after page\n", 4000));
+  WaitTaken(run.pid(), help);
+  run.Type("\x1b");
+  WriteAll(help, "*B2,Two\nmore\n*E\n");
+  if (help >= 0) close(help);
+  ExpectExit(run.Wait(), 0, run.screen());
+  run.ExpectRestored("after Esc");
+  const std::string pdfBytes = ReadFile(dir + "/manual.pdf");
+  if (pdfBytes.compare(0, 5, "%PDF-") != 0) Fail("manual.pdf is no PDF");
+  if (pdfBytes.size() < 6 || pdfBytes.compare(pdfBytes.size() - 6, 6, "%%EOF\n") != 0) {
+    Fail("manual.pdf does not end as a PDF ends");
+  }
+  // cairo writes each page as "<< /Type /Page % n", the pages' tree as
+  // "/Type /Pages".
+  if (Count(pdfBytes, "/Type /Page %") < 60) {
+    Fail("manual.pdf holds " + std::to_string(Count(pdfBytes, "/Type /Page %")) +
+         " pages, not the 60 and more drawn");
+  }
+  // The bookmarks' titles in UTF-16: "One (1)", and no "Index".
+  if (Count(pdfBytes, "/Title <FEFF004F006E00650020002800310029>") != 1)
+    Fail("no bookmark for One");
+  if (pdfBytes.find("<FEFF0049006E006400650078>") != std::string::npos) Fail("a bookmark Index");
+  unlink((dir + "/manual.pdf").c_str());
+  ExpectOnlyTheFifo(dir);
+}
+
 // An arrow key whose "[A" comes while quillo waits for it after its ESC is
 // an arrow key, not Esc: the run goes on. An ESC that nothing follows is Esc
 // once the wait for its sequence is over.
@@ -339,6 +376,7 @@ int main(int argc, char** argv) {
                      {{"esc", EscTypedAhead},
                       {"esc_slow_help", EscWhileTheHelpFileComesSlowly},
                       {"esc_html", EscBeforeThePage},
+                      {"esc_pdf", EscWhileThePdfIsDrawn},
                       {"esc_silent_help", EscWhileTheHelpFileIsSilent},
                       {"esc_write_error", EscWithAWriteError},
                       {"esc_many_warnings", EscAfterManyWarnings},

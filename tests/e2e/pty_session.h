@@ -66,6 +66,8 @@ struct StartOptions {
   const char* manual = "man.doc";
   // quillo --html MANUAL HELP TITLE: the web page instead of the manual.
   bool html = false;
+  // quillo --pdf MANUAL HELP TITLE: the PDF instead of the manual.
+  bool pdf = false;
   // From a process group that is not the terminal's foreground group; the
   // child then reports how the job ended: 0 when it exited with status 0,
   // 1 for another status, 2 when it was stopped.
@@ -133,6 +135,7 @@ class PtySession {
     setrlimit(RLIMIT_CORE, &noCore);  // the quit key must not leave a core file
     setenv("SOURCE_DATE_EPOCH", "699804429", 1);
     html_ = options.html;
+    pdf_ = options.pdf;
     include_ = options.include;
     quiet_ = options.quiet;
     if (options.jobControl) {
@@ -249,6 +252,7 @@ class PtySession {
  private:
   [[noreturn]] void Exec(const char* help, const char* manual) {
     if (html_) execl(quillo_.c_str(), "quillo", "--html", manual, help, "TITLE", nullptr);
+    if (pdf_) execl(quillo_.c_str(), "quillo", "--pdf", manual, help, "TITLE", nullptr);
     if (quiet_)
       execl(quillo_.c_str(), "quillo", "--quiet", help, include_, manual, "I", "TITLE", nullptr);
     execl(quillo_.c_str(), "quillo", help, include_, manual, "I", "TITLE", nullptr);
@@ -320,6 +324,7 @@ class PtySession {
 
   std::string quillo_;
   bool html_ = false;  // the child runs quillo --html
+  bool pdf_ = false;   // the child runs quillo --pdf
   const char* include_ = "ids.h";
   bool quiet_ = false;
   int master_ = -1;
