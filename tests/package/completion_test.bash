@@ -58,7 +58,7 @@ files='B.HLP X.PRT a.hlp c.asc m.doc m.pdf notes.txt out.h page.html sub x.def'
 help='B.HLP a.hlp c.asc sub'
 # A line, a tab and what it offers.
 cases=(
-  'quillo --|--check --help --html --lang --quiet --version'
+  'quillo --|--check --help --html --lang --paper --pdf --printer --quiet --version'
   'quillo --h|--help --html'
   "quillo |$help"
   "quillo --quiet |$help"
@@ -77,6 +77,12 @@ cases=(
   "quillo --html page.html |$help"
   "quillo --html page.html --lang de |$help"
   'quillo --html page.html a.hlp |'
+  'quillo --pdf |m.pdf sub'
+  "quillo --pdf m.pdf |$help"
+  'quillo --pdf m.pdf --printer |E H I'
+  'quillo --pdf m.pdf --paper |a4 letter'
+  "quillo --pdf m.pdf --paper a4 --printer H |$help"
+  'quillo --pdf m.pdf a.hlp |'
   'quillo --version |'
   'quillo --help |'
   'quillo-prt |check compile dump'
