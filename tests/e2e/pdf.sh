@@ -127,6 +127,17 @@ topics)
   $MARKS none.hlp none.doc none.pdf || fail "bookmarks or links without topics"
   # Without title words, the help file's name.
   [ "$(info_of none.pdf Title)" = "none.hlp" ] || fail "Title: $(info_of none.pdf Title)"
+  # A title too long for the page header costs each header rows, and the
+  # titles and index rows move up with the body.
+  words=$(printf 'LONGWORD%02d ' $(seq 1 9))
+  # shellcheck disable=SC2086
+  run "$PROGRAM" --quiet --pdf long.pdf topics.hlp $words
+  expect_status 0
+  # shellcheck disable=SC2086
+  manual topics.hlp long.doc E $words
+  $TEXT long.doc long.pdf || fail "the text of the pages under a long title"
+  $MARKS topics.hlp long.doc long.pdf || fail "the bookmarks and links under a long title"
+  [ "$(info_of long.pdf Title)" = "${words% }" ] || fail "Title: $(info_of long.pdf Title)"
   ;;
 
 printers)

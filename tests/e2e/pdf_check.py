@@ -10,10 +10,11 @@
       the name's blanks at its ends dropped and code page 437 read as
       Unicode, and it opens the page and row where the manual prints
       "<margin><name>  (<number in 4 columns>)"; "Index" opens the first
-      index page at its top. Each row of the index pages (those whose third
-      row is the "INDEX" heading) is a link whose area lies on that row,
-      to the page and row of the title of the topic with the row's name
-      and help number; other pages have no link.
+      index page at its top. Each index row (on the pages whose header
+      holds the "INDEX ... HELP NBR" heading, the rows after the rule under
+      it) is a link whose area lies on that row, to the page and row of
+      the title of the topic with the row's name and help number; other
+      pages have no link.
 
 Rows are 12 points apart from the sheet's top margin of 36 points; a
 position's top in the PDF is the sheet's height less that. The expected
@@ -99,8 +100,14 @@ def check_marks(help_file, manual, pdf):
         titles[(name.rstrip(), number)] = (page, top(page, row))
         expected.append((f'{name.strip()} ({number})'.lstrip(), page, top(page, row)))
         row += 1
-    index_pages = [n for n, rows in enumerate(pages, start=1)
-                   if len(rows) > 2 and rows[2].strip().startswith('INDEX')]
+    # An index page's header holds the heading and a rule under it (after a
+    # title too long for the page header, the heading moves up a row).
+    headings = {}
+    for n, rows in enumerate(pages, start=1):
+        for r, text in enumerate(rows[:4]):
+            if text.strip().startswith('INDEX') and text.rstrip().endswith('HELP NBR'):
+                headings[n] = r
+    index_pages = sorted(headings)
     if topics:
         if not index_pages:
             failures.append('the manual has no index page')
@@ -112,7 +119,8 @@ def check_marks(help_file, manual, pdf):
     for number, rows in enumerate(pages, start=1):
         want = []
         if number in index_pages:
-            for r, text in enumerate(rows[4:], start=4):
+            first = headings[number] + 2
+            for r, text in enumerate(rows[first:], start=first):
                 text = text[MARGIN_COLUMNS:]
                 if not text.strip():
                     continue
