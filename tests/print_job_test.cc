@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "printer_fixture.h"
@@ -154,6 +155,49 @@ TEST_F(PrintJobTest, OpeningCodesFollowPitchAndSpacing) {
       Open(name, c.cpi, c.lpi);
       EXPECT_EQ(Written(), printerState.isDevice ? c.device : c.plain);
     }
+  }
+}
+
+// Pages composed with a header and footer, functions switched on and off
+// and 130 body lines: three pages.
+void ComposePages() {
+  PrinterSetLayout('L', 5);
+  AreaAddLine(AREA_HEADER, "\x02\x1C~DD MMM YYYY~ head");
+  AreaAddLineCentred(AREA_FOOTER, "\x1CPage: ~####~");
+  for (int i = 0; i < 130; ++i) {
+    AreaAddLine(AREA_BODY, i % 7 == 0 ? "a \x02bold\x02 and \x15under\x15 line" : "a line");
+  }
+  PagePrint();
+}
+
+TEST_F(PrintJobTest, ASinkTakesEachPageAsAFileWouldHoldIt) {
+  for (const bool sequences : {false, true}) {
+    SCOPED_TRACE(sequences ? "sequences" : "bare codes");
+    StartOver();
+    Open(sequences ? "out.prn" : "out.doc");
+    ComposePages();
+    const std::string file = Written();
+
+    StartOver();
+    Load();
+    std::vector<std::string> pieces;
+    OutputSinkSet(OutputSink{[](void* context, const unsigned char* bytes, size_t count) {
+                               static_cast<std::vector<std::string>*>(context)->emplace_back(
+                                   reinterpret_cast<const char*>(bytes), count);
+                             },
+                             &pieces, sequences});
+    ASSERT_EQ(PrinterOpen(10, 6, nullptr), 0);
+    EXPECT_EQ(printerState.isDevice, sequences ? 1 : 0);
+    ComposePages();
+    // One piece a page, handed over when the page ends: the opening's codes
+    // with the first.
+    ASSERT_EQ(pieces.size(), 3u);
+    std::string all;
+    for (const std::string& piece : pieces) {
+      EXPECT_EQ(piece.back(), '\f');
+      all += piece;
+    }
+    EXPECT_EQ(all, file) << DescribeDifference(file, all);
   }
 }
 
