@@ -13,18 +13,14 @@ set -u
 
 QUILLO=$1
 CASE=$2
-. "$(dirname "$0")/lib.sh"
 HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../lib.sh"
+quillo_setup
 MARKS="python3 $HERE/pdf_check.py marks"
 TEXT="python3 $HERE/../prt/preview_check.py text"
 MODULE=$BIN_DIR/quillo-pdf.so
 export SOURCE_DATE_EPOCH=699804429
-for tool in pdfinfo pdftotext pdffonts qpdf python3; do
-  command -v $tool >/dev/null 2>&1 || {
-    echo "SKIP: $tool is not installed"
-    exit 77
-  }
-done
+require_tools pdfinfo pdftotext pdffonts qpdf python3
 
 # manual HELP MANUAL [LETTER] TITLE...: the manual of HELP, with the bare
 # codes unless the manual's name ends in .PRN.
