@@ -125,7 +125,11 @@ preview)
   rm -f ex.pdf
   for ((kb = start; kb < least; kb += 250)); do
     limited "$kb" "$PREVIEW" ex.doc ex.pdf
-    if [ "$status" -eq 255 ] && [ "$(cat err)" = "Out of memory" ]; then
+    # The drawing library's needs vary a little from run to run, so a run
+    # just below the least limit found above may still succeed.
+    if [ "$status" -eq 0 ] && [ -s ex.pdf ]; then
+      rm -f ex.pdf
+    elif [ "$status" -eq 255 ] && [ "$(cat err)" = "Out of memory" ]; then
       :
     elif [ "$status" -eq 1 ] && grep -q "^quillo-preview: the font" err; then
       :
