@@ -130,6 +130,29 @@ as_unprivileged() {
   fi
 }
 
+# term_while_reading OPTION OUTPUT: runs the program with OPTION OUTPUT on
+# slow.hlp, a help FIFO that gives one topic and stays open, and sends it
+# SIGTERM once it has made its new file beside OUTPUT, or after 0.3 s for
+# an output that is made only at the end. The run must end with status
+# 143; slow.hlp, out and err stay in the directory.
+term_while_reading() {
+  local pid tries=0
+  mkfifo slow.hlp
+  "$PROGRAM" "$1" "$2" slow.hlp </dev/null >out 2>err &
+  pid=$!
+  exec 3>slow.hlp
+  printf '*B1,Main Menu\r\ntext\r\n' >&3
+  while [ "$tries" -lt 30 ] && ! ls -A | grep -q "^\.$2\."; do
+    tries=$((tries + 1))
+    sleep 0.01
+  done
+  kill -TERM $pid
+  wait $pid
+  status=$?
+  exec 3>&-
+  [ "$status" -eq $((128 + 15)) ] || fail "status $status after SIGTERM, not 143"
+}
+
 # The end of a test script: 0 when every check passed, else 1.
 finish() {
   if [ "$failures" -ne 0 ]; then

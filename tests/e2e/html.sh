@@ -178,17 +178,7 @@ failed_run)
     fail "stderr: $(cat err)"
   expect_listing cardwren.hlp readonly dir.html out err expected.bytes
   # Killed while it reads a help file that is still being written.
-  mkfifo slow.hlp
-  "$PROGRAM" --html slow.html slow.hlp </dev/null >out 2>err &
-  pid=$!
-  exec 3>slow.hlp
-  printf '*B1,Main Menu\r\ntext\r\n' >&3
-  sleep 0.3
-  kill -TERM $pid
-  wait $pid
-  status=$?
-  exec 3>&-
-  [ "$status" -eq $((128 + 15)) ] || fail "status $status after SIGTERM, not 143"
+  term_while_reading --html slow.html
   expect_listing cardwren.hlp readonly dir.html out err expected.bytes slow.hlp
   ;;
 

@@ -235,17 +235,7 @@ outputs)
   expect_listing cardwren.hlp bin late.pdf old.pdf
   # Killed while it reads a help file that is still being written: no PDF
   # and no file of its own.
-  mkfifo slow.hlp
-  "$PROGRAM" --pdf slow.pdf slow.hlp </dev/null >out 2>err &
-  pid=$!
-  exec 3>slow.hlp
-  printf '*B1,Main Menu\r\ntext\r\n' >&3
-  sleep 0.3
-  kill -TERM $pid
-  wait $pid
-  status=$?
-  exec 3>&-
-  [ "$status" -eq $((128 + 15)) ] || fail "status $status after SIGTERM, not 143"
+  term_while_reading --pdf slow.pdf
   expect_listing cardwren.hlp bin late.pdf old.pdf slow.hlp out err
   ;;
 
