@@ -40,9 +40,9 @@ complete_line() {
   COMP_LINE=$line
   COMP_POINT=${#line}
   COMPREPLY=()
-  local spec
-  spec=$(complete -p "${words[0]}") || return
-  local function=${spec#*-F }
+  local registration
+  registration=$(complete -p "${words[0]}") || return
+  local function=${registration#*-F }
   function=${function%% *}
   "$function" "${words[0]}" "${words[COMP_CWORD]}" "${words[COMP_CWORD - 1]}"
   printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'
