@@ -153,6 +153,21 @@ term_while_reading() {
   [ "$status" -eq $((128 + 15)) ] || fail "status $status after SIGTERM, not 143"
 }
 
+# expect_definitions_refused OPTION: the copy in $WORK/bin, given each of
+# its printer definitions as the output of OPTION, refuses it and changes
+# none of them.
+expect_definitions_refused() {
+  local saved definition
+  saved=$(sums "$WORK"/bin/*.PRT)
+  for definition in EPSON.PRT HPLJSII.PRT IBMPRO.PRT; do
+    run "$WORK/bin/quillo" "$1" "$WORK/bin/$definition" cardwren.hlp
+    expect_status 1
+    expect_message 'Output file would overwrite the printer definition file' \
+      "$WORK/bin/$definition is the printer definition $WORK/bin/$definition"
+  done
+  [ "$(sums "$WORK"/bin/*.PRT)" = "$saved" ] || fail "a definition changed"
+}
+
 # The end of a test script: 0 when every check passed, else 1.
 finish() {
   if [ "$failures" -ne 0 ]; then

@@ -89,14 +89,7 @@ output_rules)
   expect_message 'Output file would overwrite the input file' 'link.html is the help file cardwren.hlp'
   [ "$(sums cardwren.hlp)" = "$before" ] || fail "cardwren.hlp changed"
   install_copy "$WORK/bin"
-  saved=$(sums "$WORK"/bin/*.PRT)
-  for definition in EPSON.PRT HPLJSII.PRT IBMPRO.PRT; do
-    run "$WORK/bin/quillo" --html "$WORK/bin/$definition" cardwren.hlp
-    expect_status 1
-    expect_message 'Output file would overwrite the printer definition file' \
-      "$WORK/bin/$definition is the printer definition $WORK/bin/$definition"
-  done
-  [ "$(sums "$WORK"/bin/*.PRT)" = "$saved" ] || fail "a definition changed"
+  expect_definitions_refused --html
   cp cardwren.hlp other.hlp
   printf 'text\n*B3,Late\n' >late.html
   saved=$(sums other.hlp late.html)

@@ -186,14 +186,7 @@ outputs)
   [ "$(sums cardwren.hlp)" = "$before" ] || fail "cardwren.hlp changed"
   install_copy "$WORK/bin"
   cp "$MODULE" "$WORK/bin/"
-  saved=$(sums "$WORK"/bin/*.PRT)
-  for definition in EPSON.PRT HPLJSII.PRT IBMPRO.PRT; do
-    run "$WORK/bin/quillo" --pdf "$WORK/bin/$definition" cardwren.hlp
-    expect_status 1
-    expect_message 'Output file would overwrite the printer definition file' \
-      "$WORK/bin/$definition is the printer definition $WORK/bin/$definition"
-  done
-  [ "$(sums "$WORK"/bin/*.PRT)" = "$saved" ] || fail "a definition changed"
+  expect_definitions_refused --pdf
   printf '%%PDF-1.5\n*B3,Late\n' >late.pdf
   saved=$(sums late.pdf)
   run "$PROGRAM" --pdf late.pdf cardwren.hlp
