@@ -179,11 +179,6 @@ void TopicIndexScanEnd() {
   RepeatsForget();
 }
 
-void TopicIdentifier(const char* name, char* identifier) {
-  uint64_t hash;
-  IdentifierOf(name, identifier, &hash);
-}
-
 void TopicIndexFree() {
   TopicEntriesFree();
   topicIndex = nullptr;

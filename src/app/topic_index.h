@@ -17,11 +17,6 @@ extern TopicEntry* topicIndex;
 // entry, null when the line names none.
 const TopicEntry* TopicBegin(const char* line);
 
-// The identifier of a name, as the include file has it after "H_": every
-// byte that is not an ASCII letter, digit or underscore becomes an
-// underscore. identifier has room for TOPIC_NAME_MAX + 1 bytes.
-void TopicIdentifier(const char* name, char* identifier);
-
 // The order of the index pages: for each place of the sorted index, the
 // place in help-file order of the topic that comes there. It is the order
 // of the exchange sort: for each entry P and each entry Q after it, P's and
