@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/c_strings.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -269,8 +270,7 @@ size_t PhraseKeyAppend(const char* text, size_t length, bool carets, std::string
     if (c < 0x20) continue;
     if (blank) key->push_back(' ');
     blank = false;
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    key->push_back(static_cast<char>(c));
+    key->push_back(AsciiLower(static_cast<char>(c)));
   }
   return key->size() - start;
 }
