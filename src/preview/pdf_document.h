@@ -19,7 +19,7 @@
 struct PdfDocumentSettings {
   Paper paper;
   PrinterModel model;  // whose typefaces are loaded
-  // The document's information, UTF-8. An empty date: the time of the
+  // The PDF's information, UTF-8. An empty date: the time of the
   // writing.
   const char* title;
   const char* creator;

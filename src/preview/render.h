@@ -49,7 +49,7 @@ void SheetDraw(cairo_t* cr, const Sheet& sheet, const Typefaces& typefaces);
 // A PDF written to a stream, one page per sheet, all of the paper's size.
 class PdfWriter {
  public:
-  // info goes into the document's information; without a date, cairo
+  // info goes into the PDF's information; without a date, cairo
   // gives the creation date the time of the writing.
   PdfWriter(std::FILE* stream, const Paper& paper, const DocumentInfo& info);
   ~PdfWriter();
@@ -62,7 +62,7 @@ class PdfWriter {
   // to this one.
   bool AddSheet(const Sheet& sheet, const Typefaces& typefaces, const SheetLink* links,
                 size_t count);
-  // A bookmark at the end of the document's outline: its text (UTF-8)
+  // A bookmark at the end of the PDF's outline: its text (UTF-8)
   // opens sheet (from 1; added already, or added later) at top (in points
   // from the sheet's top edge).
   void AddBookmark(const char* text, int64_t sheet, double top);
