@@ -11,16 +11,6 @@
 
 namespace {
 
-// Code page 437 text as UTF-8, the control codes left out.
-void AppendShown(const char* text, size_t n, std::string* shown) {
-  for (size_t i = 0; i < n; ++i) {
-    const auto byte = static_cast<uint8_t>(text[i]);
-    if (byte < 0x20) continue;
-    char utf8[3];
-    shown->append(utf8, static_cast<size_t>(Utf8Append(Cp437ToUnicode(byte), utf8)));
-  }
-}
-
 // The rows a page's header takes, as its printing writes them: a line end
 // after each of its lines but the one that makes it its full size, which
 // it is padded to when it has fewer lines.
@@ -47,7 +37,7 @@ std::string BookmarkText(const TopicRecord& record) {
   while (begin < end && record.name[begin] == ' ') ++begin;
   while (end > begin && record.name[end - 1] == ' ') --end;
   std::string text;
-  AppendShown(record.name + begin, end - begin, &text);
+  Cp437AppendUtf8(record.name + begin, end - begin, &text);
   if (!text.empty()) text += ' ';
   size_t digits = 0;
   while (digits < record.numberLength && record.number[digits] == ' ') ++digits;

@@ -7,7 +7,6 @@
 #ifdef QUILLO_PDF
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,7 +17,6 @@
 #include "app/run.h"
 #include "app/scanner.h"
 #include "app/warnings.h"
-#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/file_replacement.h"
@@ -56,7 +54,7 @@ bool ReplaceableByPdf(const std::string& name) {
   return n == sizeof start && std::memcmp(start, "%PDF-", sizeof start) == 0;
 }
 
-// The document's title: the title words whole, one blank between two, or
+// The PDF's title: the title words whole, one blank between two, or
 // else the help file's name without its directory; code page 437, as the
 // page header prints it, shown as UTF-8.
 std::string DocumentTitle(const PdfRunSettings& settings) {
@@ -66,22 +64,8 @@ std::string DocumentTitle(const PdfRunSettings& settings) {
   }
   if (words.empty()) words = settings.helpName.substr(PathDirectory(settings.helpName).size());
   std::string title;
-  for (const char c : words) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte < 0x20) continue;
-    char utf8[3];
-    title.append(utf8, static_cast<size_t>(Utf8Append(Cp437ToUnicode(byte), utf8)));
-  }
+  Cp437AppendUtf8(words.data(), words.size(), &title);
   return title;
-}
-
-// SOURCE_DATE_EPOCH's time as a PDF date (checked at the start); empty
-// without it.
-std::string DocumentDateOfRun() {
-  const char* value = std::getenv("SOURCE_DATE_EPOCH");
-  int64_t seconds;
-  if (value == nullptr || !ParseSourceDateEpoch(value, &seconds)) return "";
-  return DocumentDate(seconds);
 }
 
 // The rest of the PDF written, the file closed and put in place; a failed
@@ -115,7 +99,7 @@ void PdfRun(const PdfRunSettings& settings) {
 
   const std::string title = DocumentTitle(settings);
   const std::string creator = std::string("quillo ") + QUILLO_VERSION;
-  const std::string date = DocumentDateOfRun();
+  const std::string date = SourceDocumentDate();
   const PdfDocumentSettings documentSettings{paper,           model,        title.c_str(),
                                              creator.c_str(), date.c_str(), RunOutOfMemory};
   std::string error;

@@ -64,11 +64,7 @@ void CheckTitleText(const std::string& title) {
   size_t at, n;
   if (!Utf8TextFound(title.data(), title.size(), &at, &n)) return;
   std::string shown;
-  for (size_t i = at; i < at + n; ++i) {
-    char text[3];
-    shown.append(text, static_cast<size_t>(
-                           Utf8Append(Cp437ToUnicode(static_cast<uint8_t>(title[i])), text)));
-  }
+  Cp437AppendUtf8(title.data() + at, n, &shown);
   Warn(0, TEXT_TITLE_UTF8, title.substr(at, n), shown);
 }
 

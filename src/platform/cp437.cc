@@ -48,6 +48,15 @@ int Utf8Append(uint32_t character, char* text) {
   return 3;
 }
 
+void Cp437AppendUtf8(const char* text, size_t n, std::string* out) {
+  for (size_t i = 0; i < n; ++i) {
+    const auto byte = static_cast<uint8_t>(text[i]);
+    if (byte < 0x20) continue;
+    char utf8[3];
+    out->append(utf8, static_cast<size_t>(Utf8Append(Cp437ToUnicode(byte), utf8)));
+  }
+}
+
 bool Utf8TextFound(const char* text, size_t n, size_t* at, size_t* length) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   bool found = false;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The printable characters of code page 437, the printers' character set:
 // the Unicode character that byte stands for (0x20 to 0xFF). Bytes below
@@ -12,6 +13,10 @@ uint32_t Cp437ToUnicode(uint8_t byte);
 // of the code page is) to text, which has room for 3 bytes; returns the
 // bytes added.
 int Utf8Append(uint32_t character, char* text);
+
+// Appends code page 437 text, n bytes, to out as UTF-8, the control codes
+// (bytes below 0x20) left out.
+void Cp437AppendUtf8(const char* text, size_t n, std::string* out);
 
 // Where text, n bytes, reads as UTF-8 that code page 437 would show as
 // something else: the whole of it is valid UTF-8 (no overlong form, no

@@ -1,6 +1,7 @@
 #include "preview/document_info.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -47,6 +48,13 @@ std::string FileNameOf(const std::string& path) {
   size_t start = path.size();
   while (start > 0 && !IsPathSeparator(path[start - 1])) --start;
   return path.substr(start);
+}
+
+std::string SourceDocumentDate() {
+  const char* value = std::getenv("SOURCE_DATE_EPOCH");
+  int64_t seconds;
+  if (value == nullptr || !ParseSourceDateEpoch(value, &seconds)) return "";
+  return DocumentDate(seconds);
 }
 
 std::string DocumentDate(int64_t seconds) {

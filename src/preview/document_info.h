@@ -26,3 +26,7 @@ std::string FileNameOf(const std::string& path);
 // A time in seconds since 1970 (UTC) as a PDF document date takes it:
 // "1992-03-05T14:07:09Z".
 std::string DocumentDate(int64_t seconds);
+
+// The time SOURCE_DATE_EPOCH gives as a PDF document date, so that a PDF
+// can be made again byte for byte; empty when it is not set or not a time.
+std::string SourceDocumentDate();

@@ -217,11 +217,7 @@ DocumentInfo PdfInfo(const std::string& manual, CodeReader reader) {
   info.title = ManualTitle(&reader);
   if (info.title.empty()) info.title = FileNameOf(manual);
   info.creator = std::string(PROGRAM) + " " + QUILLO_VERSION;
-  const char* sourceDate = std::getenv("SOURCE_DATE_EPOCH");
-  int64_t seconds;
-  if (sourceDate != nullptr && ParseSourceDateEpoch(sourceDate, &seconds)) {
-    info.date = DocumentDate(seconds);
-  }
+  info.date = SourceDocumentDate();
   return info;
 }
 
