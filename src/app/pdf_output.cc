@@ -22,10 +22,15 @@ int HeaderRows() {
   return std::max(lines, static_cast<int>(printerState.headerSize)) - 1;
 }
 
-// The row of body line `line` on the page being printed: behind the header
-// and the blank lines of the top gap.
-size_t BodyRow(int16_t line) {
-  const int row = HeaderRows() + std::max(printerState.topGap - 1, 0) + line;
+// The row of the first body line on the page being printed: behind the
+// header and the blank lines of the top gap.
+int BodyTop() {
+  return HeaderRows() + std::max(printerState.topGap - 1, 0);
+}
+
+// The row of body line `line`, the first body line at bodyTop.
+size_t BodyRow(int bodyTop, int16_t line) {
+  const int row = bodyTop + line;
   return row < 0 ? 0 : static_cast<size_t>(row);
 }
 
@@ -84,8 +89,9 @@ void PdfOutput::Take(void* context, const unsigned char* bytes, size_t count) {
 bool PdfOutput::SheetDone(const Sheet& sheet) {
   const int64_t number = summary_.sheets;
   const std::vector<double>& tops = sheet.rowTops;
+  const int bodyTop = BodyTop();
   const auto TopOf = [&](int16_t line) {
-    const size_t row = BodyRow(line);
+    const size_t row = BodyRow(bodyTop, line);
     return row < tops.size() ? tops[row] : tops.back();
   };
   links_.clear();
@@ -117,7 +123,7 @@ bool PdfOutput::SheetDone(const Sheet& sheet) {
         extent.second = std::max(extent.second, cell.x + cell.width);
       }
     }
-    const size_t row = BodyRow(mark.line);
+    const size_t row = BodyRow(bodyTop, mark.line);
     if (row >= extents.size() || extents[row].first >= extents[row].second) continue;
     const Place& title = titles_[mark.topic];
     links_.push_back(SheetLink{extents[row].first, top, extents[row].second - extents[row].first,
