@@ -239,7 +239,3 @@ Command CommandOf(int argc, char** argv) {
   }
   return command;
 }
-
-void ShowUsage() {
-  UsageExit(0);
-}

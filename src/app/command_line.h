@@ -42,6 +42,3 @@ Command CommandOf(int argc, char** argv);
 // A command line that asks for nothing quillo can do: "quillo: <what>" on
 // standard error, the usage screen, status 2.
 [[noreturn]] void UsageError(const std::string& what);
-
-// The usage screen, status 0.
-[[noreturn]] void ShowUsage();

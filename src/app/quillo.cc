@@ -55,10 +55,7 @@ int QuilloMain(int argc, char** argv) {
   static const char* const TOO_FEW[] = {"no help file given", "no output files given",
                                         "no manual given", "no printer letter given"};
   if (count < 4) UsageError(TOO_FEW[count]);
-  // The run sees the program's name and its operands.
-  command.operands.insert(command.operands.begin(), argv[0]);
-  command.operands.push_back(nullptr);
-  StartRun(count + 1, command.operands.data());
+  StartRun(ProgramDirectory(argv[0]), count, operands);
   ScanHelpFile();
   FinishRun();
   ExitRun();

@@ -37,7 +37,7 @@ constexpr int16_t CHARS_PER_INCH = 10;
 constexpr int16_t LINES_PER_INCH = 6;
 constexpr int16_t LEFT_MARGIN = 5;
 
-constexpr int ARGUMENTS_NEEDED = 5;  // the program name and four arguments
+constexpr int RUN_FILES = 4;  // the help file, the two outputs and the printer letter
 
 // The date and time line: bold and 10 cpi switched by the codes 0x02 and
 // 0x1C, the date field, 35 blanks, the time field (64 bytes).
@@ -171,10 +171,6 @@ void CheckOutputs(const std::vector<const std::string*>& outputs,
   }
 }
 
-std::string TitleOf(int argc, char** argv) {
-  return TitleOfWords(argc - ARGUMENTS_NEEDED, argv + ARGUMENTS_NEEDED);
-}
-
 std::string TitleOfWords(int count, char** words) {
   std::string title;
   for (int i = 0; i < count && title.size() < TITLE_MAX; ++i) {
@@ -185,21 +181,19 @@ std::string TitleOfWords(int count, char** words) {
   return title;
 }
 
-void StartRun(int argc, char** argv) {
+void StartRun(const std::string& programDirectory, int count, char** operands) {
   ConsoleStart();
-  if (argc < ARGUMENTS_NEEDED) ShowUsage();
   SourceDateEpochCheck();
 
-  runContext.includeName = argv[2];
-  runContext.manualName = argv[3];
-  RunBegin(argv[1]);
-  const std::string programDirectory = ProgramDirectory(argv[0]);
+  runContext.includeName = operands[1];
+  runContext.manualName = operands[2];
+  RunBegin(operands[0]);
   CheckOutputs({&runContext.includeName, &runContext.manualName}, programDirectory);
 
   // The definition before any output: one that is missing or cannot be
   // read costs nothing. The outputs are written beside their names, which
   // nothing touches until both are complete (OutputsPlace).
-  PageDefinitionLoad(programDirectory, argv[4]);
+  PageDefinitionLoad(programDirectory, operands[3]);
   if (!runContext.includeFile.Create(runContext.includeName)) {
     const int error = errno;
     runContext.helpFile.Close();
@@ -213,8 +207,8 @@ void StartRun(int argc, char** argv) {
   // header line, since a line takes the margin when it is added.
   PrinterSetLayout('L', LEFT_MARGIN);
 
-  const std::string title = TitleOf(argc, argv);
-  TitleCheck(title, argc - ARGUMENTS_NEEDED, argv + ARGUMENTS_NEEDED);
+  const std::string title = TitleOfWords(count - RUN_FILES, operands + RUN_FILES);
+  TitleCheck(title, count - RUN_FILES, operands + RUN_FILES);
   PageFrameDefine(title);
 }
 

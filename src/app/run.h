@@ -11,9 +11,10 @@
 
 // Checks the command line's files, opens the run's files, loads the
 // printer definition, opens the manual and defines the page header and
-// footer. argv holds the program's name and the operands. Returns only
-// when the run can go on.
-void StartRun(int argc, char** argv);
+// footer. operands, count of them, are the help file, the two outputs,
+// the printer letter and the title words; programDirectory is where the
+// program lies. Returns only when the run can go on.
+void StartRun(const std::string& programDirectory, int count, char** operands);
 
 // After the last help line: the index pages, the last page, printer
 // control closed and released, the outputs put in place.
@@ -46,13 +47,9 @@ void TitleCheck(const std::string& title, int count, char** words);
 // SOURCE_DATE_EPOCH", why, and status 1.
 void SourceDateEpochCheck();
 
-// The page-header title: every word followed by one blank, at most
-// TITLE_MAX characters (the rest is dropped).
-std::string TitleOf(int argc, char** argv);
-
+// The page-header title from count title words: every word followed by
+// one blank, at most TITLE_MAX characters (the rest is dropped).
 constexpr size_t TITLE_MAX = 101;
-
-// The same, from count title words.
 std::string TitleOfWords(int count, char** words);
 
 // The start of every run that writes: the scanner's flags and the topic
