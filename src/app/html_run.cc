@@ -40,16 +40,6 @@ void PageFileWrite(const std::string& name, const std::vector<uint32_t>& order) 
   }
 }
 
-// The page's title: the title words whole, one blank between two; with
-// none, the help file's name without its directory. (The cut at 101
-// characters is the manual header's.)
-std::string PageTitle(const std::string& helpName, int count, char** words) {
-  std::string title;
-  for (int i = 0; i < count; ++i) title += (i == 0 ? "" : " ") + std::string(words[i]);
-  if (title.empty()) title = helpName.substr(PathDirectory(helpName).size());
-  return title;
-}
-
 // True when name may be replaced by a page: it is no regular file, or an
 // empty one, or one that begins as a web page ("<!DOCTYPE html" in any
 // case, after a UTF-8 byte-order mark if there is one). A file that cannot
@@ -91,7 +81,7 @@ void HtmlRun(const std::string& pageName, const std::string& helpName, int count
     FatalExit(message.c_str());
   }
 
-  page = std::make_unique<HtmlPage>(PageTitle(helpName, count, words), language);
+  page = std::make_unique<HtmlPage>(TitleWordsWhole(helpName, count, words), language);
   pageOutput = std::make_unique<PageOutput>(page.get());
   RunOutputSet(pageOutput.get());
   ScanHelpFile();

@@ -58,11 +58,7 @@ bool ReplaceableByPdf(const std::string& name) {
 // else the help file's name without its directory; code page 437, as the
 // page header prints it, shown as UTF-8.
 std::string DocumentTitle(const PdfRunSettings& settings) {
-  std::string words;
-  for (int i = 0; i < settings.count; ++i) {
-    words += (i == 0 ? "" : " ") + std::string(settings.words[i]);
-  }
-  if (words.empty()) words = settings.helpName.substr(PathDirectory(settings.helpName).size());
+  const std::string words = TitleWordsWhole(settings.helpName, settings.count, settings.words);
   std::string title;
   Cp437AppendUtf8(words.data(), words.size(), &title);
   return title;

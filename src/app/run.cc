@@ -171,6 +171,13 @@ void CheckOutputs(const std::vector<const std::string*>& outputs,
   }
 }
 
+std::string TitleWordsWhole(const std::string& helpName, int count, char** words) {
+  std::string title;
+  for (int i = 0; i < count; ++i) title += (i == 0 ? "" : " ") + std::string(words[i]);
+  if (title.empty()) title = helpName.substr(PathDirectory(helpName).size());
+  return title;
+}
+
 std::string TitleOfWords(int count, char** words) {
   std::string title;
   for (int i = 0; i < count && title.size() < TITLE_MAX; ++i) {

@@ -52,6 +52,11 @@ void SourceDateEpochCheck();
 constexpr size_t TITLE_MAX = 101;
 std::string TitleOfWords(int count, char** words);
 
+// The title of a web page or a PDF: the title words whole, one blank
+// between two (the cut at TITLE_MAX is the manual header's); with none,
+// the help file's name without its directory.
+std::string TitleWordsWhole(const std::string& helpName, int count, char** words);
+
 // The start of every run that writes: the scanner's flags and the topic
 // index as at program start, the warnings for helpName (forPage: in the
 // web page's words), and the help file opened (else the run ends: "Input
