@@ -52,7 +52,7 @@ bool FileReplacementOpen(const std::string& name, FileReplacement* file, std::FI
   PlatformReleaseEndingSignals();
   if (stream != nullptr) return true;
   const int error = errno;
-  if (FileExists(file->target) && IsWritable(file->target)) {
+  if (IsWritable(file->target)) {
     stream = std::fopen(file->target.c_str(), "wb");
     if (stream != nullptr) return true;
   }
@@ -75,19 +75,19 @@ bool FileReplacementClose(FileReplacement* file, bool written) {
 
 bool FileReplacementPlace(FileReplacement* file) {
   if (file->temporary.empty()) return true;
-  if (!FileRenameOver(file->temporary, file->target)) {
-    TemporaryRemove(file);
-    return false;
+  // Held so that the new file is either still recorded under its own name
+  // or in place and forgotten, never in place and still to be removed.
+  PlatformHoldEndingSignals();
+  const bool renamed = FileRenameOver(file->temporary, file->target);
+  if (renamed) {
+    CreatedFileForget(file->temporary.c_str());
+    file->temporary.clear();
   }
-  CreatedFileForget(file->temporary.c_str());
-  file->temporary.clear();
-  return true;
+  PlatformReleaseEndingSignals();
+  if (!renamed) TemporaryRemove(file);
+  return renamed;
 }
 
 bool FileReplacementFinish(FileReplacement* file, bool written) {
-  if (!FileReplacementClose(file, written)) return false;
-  PlatformHoldEndingSignals();
-  const bool placed = FileReplacementPlace(file);
-  PlatformReleaseEndingSignals();
-  return placed;
+  return FileReplacementClose(file, written) && FileReplacementPlace(file);
 }

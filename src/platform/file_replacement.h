@@ -47,10 +47,10 @@ bool FileReplacementOpen(const std::string& name, FileReplacement* file,
 // place.
 bool FileReplacementClose(FileReplacement* file, bool written);
 
-// Puts the closed new file in place of the name; nothing for a name
-// written as it is. False, and the new file removed, when the rename
-// fails (errno tells why).
+// Puts the closed new file in place of the name, the ending signals held
+// around the rename; nothing for a name written as it is. False, and the new file removed, when the
+// rename fails (errno tells why).
 bool FileReplacementPlace(FileReplacement* file);
 
-// Close and Place in one, the ending signals held around the rename.
+// Close and Place in one.
 bool FileReplacementFinish(FileReplacement* file, bool written);
