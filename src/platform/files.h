@@ -23,12 +23,6 @@ bool SameExistingFile(const std::string& a, const std::string& b);
 // made.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Opens name for writing in binary mode: a new file when none exists (its
-// mode that of a plain create), else the existing one truncated (a device,
-// a fifo, a file behind a symbolic link). *created tells whether this call
-// made a new file. Null when it cannot; errno tells why.
-std::FILE* FileCreate(const std::string& name, bool* created);
-
 // Creates a new, empty file in the directory of target for writing in
 // binary mode, under a name no other process can have taken or linked
 // first: "." and target's last part, then "." and six characters of its

@@ -56,19 +56,6 @@ mode_t CreateMode() {
   return 0666 & ~mask;
 }
 
-// A stream for writing on fd, a file this process has just made under
-// name. When the stream cannot be made, the file goes again and errno
-// tells why.
-std::FILE* StreamOfNewFile(int fd, const std::string& name) {
-  std::FILE* file = fdopen(fd, "wb");
-  if (file != nullptr) return file;
-  const int error = errno;
-  close(fd);
-  unlink(name.c_str());
-  errno = error;
-  return nullptr;
-}
-
 }  // namespace
 
 bool IsCharacterDevice(const std::string& name) {
@@ -97,20 +84,6 @@ bool SameFile(const std::string& a, const std::string& b) {
   // An existing file is never the same as one that does not exist yet.
   if (FileExists(writtenA) || FileExists(writtenB)) return false;
   return SameDirectoryAndName(writtenA, writtenB);
-}
-
-std::FILE* FileCreate(const std::string& name, bool* created) {
-  *created = false;
-  // O_EXCL also refuses a symbolic link, dangling or not: what lies behind
-  // one is written through, never recorded as made here.
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno != EEXIST) return nullptr;
-    return std::fopen(name.c_str(), "wb");
-  }
-  std::FILE* file = StreamOfNewFile(fd, name);
-  *created = file != nullptr;
-  return file;
 }
 
 std::FILE* TemporaryCreateBeside(const std::string& target, std::string* temporaryName) {

@@ -208,19 +208,6 @@ bool SameFile(const std::string& a, const std::string& b) {
   return SameExistingFile(directoryA, directoryB);
 }
 
-std::FILE* FileCreate(const std::string& name, bool* created) {
-  *created = false;
-  if (!IsDeviceName(name)) {
-    std::FILE* file = NewFileCreate(name);
-    if (file != nullptr) {
-      *created = true;
-      return file;
-    }
-    if (errno != EEXIST) return nullptr;
-  }
-  return std::fopen(name.c_str(), "wb");
-}
-
 std::FILE* TemporaryCreateBeside(const std::string& target, std::string* temporaryName) {
   const std::string directory = PathDirectory(target);
   // _O_EXCL makes a name that another process took first fail; the next

@@ -11,11 +11,6 @@ void PrinterFailWithError(const char* message, int status) {
   PlatformExit(status);
 }
 
-void PrinterFail(const char* message, int status) {
-  std::fprintf(stderr, "%s\n", message);
-  PlatformExit(status);
-}
-
 namespace {
 void* Checked(void* block) {
   if (block == nullptr) OutOfMemory();

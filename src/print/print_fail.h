@@ -9,9 +9,6 @@
 // with status.
 [[noreturn]] void PrinterFailWithError(const char* message, int status);
 
-// Reports message alone on its own line on stderr and ends the process.
-[[noreturn]] void PrinterFail(const char* message, int status);
-
 // Status of a run ended by printer control for an unreadable definition,
 // an output that cannot be opened, or a lack of memory.
 constexpr int PRINTER_EXIT_STATUS = 255;

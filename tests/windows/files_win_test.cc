@@ -136,23 +136,9 @@ TEST_F(WindowsFilesTest, NamesOfFilesNotMadeYet) {
   }
 }
 
-TEST_F(WindowsFilesTest, CreateTellsWhetherItMadeTheFile) {
-  bool created = false;
-  std::FILE* file = FileCreate(Path("made.h"), &created);
-  ASSERT_NE(file, nullptr);
-  EXPECT_TRUE(created);
-  std::fclose(file);
-  file = FileCreate(Path("made.h"), &created);
-  ASSERT_NE(file, nullptr);
-  EXPECT_FALSE(created);
-  std::fclose(file);
-  file = FileCreate("NUL", &created);
-  ASSERT_NE(file, nullptr);
-  EXPECT_FALSE(created);
-  std::fclose(file);
-
+TEST_F(WindowsFilesTest, NewFileIsMadeBesideItsTarget) {
   std::string temporary;
-  file = TemporaryCreateBeside(Path("out.PRT"), &temporary);
+  std::FILE* file = TemporaryCreateBeside(Path("out.PRT"), &temporary);
   ASSERT_NE(file, nullptr);
   std::fclose(file);
   EXPECT_EQ(temporary.rfind(Path(".out.PRT."), 0), 0u) << temporary;
