@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/messages.h"
+
 namespace {
 
 std::string helpFileName;
@@ -189,12 +191,7 @@ std::string WarningWords(const char* text) {
 }
 
 std::string WarningWords(WarningQuote quote) {
-  std::string quoted = "\"";
-  for (size_t i = 0; i < quote.length; ++i) {
-    const auto byte = static_cast<unsigned char>(quote.text[i]);
-    quoted += byte < 0x20 || byte == 0x7F ? "\\x" + HexDigits(byte) : std::string(1, quote.text[i]);
-  }
-  return quoted + "\"";
+  return "\"" + ShownName(std::string(quote.text, quote.length)) + "\"";
 }
 
 std::string WarningWords(WarningByte byte) {
