@@ -269,7 +269,7 @@ bool DosTextWriter::Create(const std::string& name) {
   Discard();
   failed_ = false;
   pending_ = 0;
-  if (!FileReplacementOpen(name, &replacement_, &file_)) return false;
+  if (!FileReplacementOpen(name, &replacement_)) return false;
   // A regular file goes to the system in large blocks, gathered in this
   // writer's buffer, which hands them to the stream unbuffered; a device,
   // a pipe or a descriptor of the process's keeps the stream's own
@@ -278,7 +278,8 @@ bool DosTextWriter::Create(const std::string& name) {
   if (replacement_.ownFile && buffer_ == nullptr) {
     buffer_ = static_cast<char*>(std::malloc(WRITER_BUFFER_SIZE));
   }
-  if (!replacement_.ownFile || buffer_ == nullptr || std::setvbuf(file_, nullptr, _IONBF, 0) != 0) {
+  if (!replacement_.ownFile || buffer_ == nullptr ||
+      std::setvbuf(replacement_.stream, nullptr, _IONBF, 0) != 0) {
     std::free(buffer_);
     buffer_ = nullptr;
   }
@@ -286,7 +287,7 @@ bool DosTextWriter::Create(const std::string& name) {
 }
 
 bool DosTextWriter::StreamWrite(const char* bytes, size_t n) {
-  if (std::fwrite(bytes, 1, n, file_) == n) return true;
+  if (std::fwrite(bytes, 1, n, replacement_.stream) == n) return true;
   failed_ = true;
   return false;
 }
@@ -307,7 +308,7 @@ bool DosTextWriter::Put(const char* bytes, size_t n) {
 }
 
 bool DosTextWriter::Write(const char* text, size_t length) {
-  if (file_ == nullptr) return true;
+  if (replacement_.stream == nullptr) return true;
   bool written = true;
   const char* end = text + length;
   while (text < end) {
@@ -324,7 +325,7 @@ bool DosTextWriter::Write(const char* text, size_t length) {
 }
 
 bool DosTextWriter::WriteLine(const char* text, size_t n) {
-  if (file_ == nullptr) return true;
+  if (replacement_.stream == nullptr) return true;
   // Most lines go straight behind the pending bytes.
   if (buffer_ != nullptr && n + 2 <= WRITER_BUFFER_SIZE - pending_) {
     char* to = buffer_ + pending_;
@@ -343,18 +344,18 @@ bool DosTextWriter::Write(const char* text) {
 }
 
 bool DosTextWriter::Failed() const {
-  return failed_ || (file_ != nullptr && std::ferror(file_));
+  return failed_ || (replacement_.stream != nullptr && std::ferror(replacement_.stream));
 }
 
 bool DosTextWriter::Close() {
-  if (file_ == nullptr) return !failed_;
+  if (replacement_.stream == nullptr) return !failed_;
   bool ok = !Failed();
   int error = errno;
   if (!Flush() && ok) {
     ok = false;
     error = errno;
   }
-  if (std::fflush(file_) != 0 && ok) {
+  if (std::fflush(replacement_.stream) != 0 && ok) {
     ok = false;
     error = errno;
   }

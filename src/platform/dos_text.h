@@ -167,7 +167,7 @@ class DosTextWriter {
   // a descriptor of the process's is written as it is (file_replacement.h).
   // False when it cannot; errno tells why.
   bool Create(const std::string& name);
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return replacement_.stream != nullptr; }
 
   // Writes text, every LF as CR LF; false when a write fails (errno tells
   // why).
@@ -203,7 +203,6 @@ class DosTextWriter {
   bool Put(const char* bytes, size_t n);
 
   FileReplacement replacement_;
-  std::FILE* file_ = nullptr;  // the stream, kept here for the replacement
   // For a regular file: the bytes gathered (pending_ of them) for
   // the stream, which has no buffer of its own then.
   char* buffer_ = nullptr;
