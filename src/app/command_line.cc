@@ -131,6 +131,10 @@ const char* ModeOption(Mode mode) {
   return "";
 }
 
+// The options but --quiet, which may also stand among the run's files.
+const char* const OPTIONS[] = {"--check",   "--html",  "--lang", "--pdf",
+                               "--printer", "--paper", "--help", "--version"};
+
 // True for an argument that reads as an option: "-" and more.
 bool LooksLikeOption(const char* argument) {
   return argument[0] == '-' && argument[1] != '\0';
@@ -175,7 +179,7 @@ Command CommandOf(int argc, char** argv) {
           UsageError(mode == Mode::HTML ? "--html needs a page and a help file"
                                         : "--pdf needs a PDF file and a help file");
         }
-        (mode == Mode::HTML ? command.page : command.pdf) = argv[++i];
+        command.output = argv[++i];
         if (optionsEnded) {
           ++i;
           break;
@@ -228,9 +232,7 @@ Command CommandOf(int argc, char** argv) {
         command.quiet = true;
         continue;
       }
-      if (argument == "--check" || argument == "--html" || argument == "--lang" ||
-          argument == "--pdf" || argument == "--printer" || argument == "--paper" ||
-          argument == "--help" || argument == "--version") {
+      if (std::find(std::begin(OPTIONS), std::end(OPTIONS), argument) != std::end(OPTIONS)) {
         UsageError(argument + " stands first, before the files");
       }
       if (LooksLikeOption(argv[i])) UsageError("unknown option " + EchoedOption(argument));

@@ -15,16 +15,15 @@
 // The runs a command line asks for.
 enum class Mode { RUN, CHECK, HTML, PDF };
 
-// The command line, its options taken out: the mode, its page (--html) or
-// PDF (--pdf), the options' values and the operands (the run: help file,
+// The command line, its options taken out: the mode, the file it writes
+// (--html: the page; --pdf: the PDF), the options' values and the operands (the run: help file,
 // include file, manual, printer letter, title words; --check: help files;
 // --html and --pdf: help file, title words).
 struct Command {
   Mode mode = Mode::RUN;
   bool quiet = false;
-  std::string page;
+  std::string output;
   std::string language = "en";
-  std::string pdf;
   std::string printer;  // --printer: the letter as the run takes it; empty: none
   bool a4 = false;      // --paper a4
   std::vector<char*> operands;

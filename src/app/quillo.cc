@@ -35,12 +35,12 @@ int QuilloMain(int argc, char** argv) {
       CheckHelpFiles(count, operands, command.quiet);
     case Mode::HTML:
       if (count == 0) UsageError("--html needs a page and a help file");
-      HtmlRun(command.page, operands[0], count - 1, operands + 1, ProgramDirectory(argv[0]),
+      HtmlRun(command.output, operands[0], count - 1, operands + 1, ProgramDirectory(argv[0]),
               command.language);
     case Mode::PDF: {
       if (count == 0) UsageError("--pdf needs a PDF file and a help file");
       PdfRunSettings settings;
-      settings.pdfName = command.pdf;
+      settings.pdfName = command.output;
       settings.printer = command.printer;
       settings.a4 = command.a4;
       settings.helpName = operands[0];
