@@ -67,6 +67,13 @@ void ExpectOnlyTheFifo(const std::string& dir) {
   closedir(listing);
 }
 
+// The include file of a run ended by an Esc in topic Two: the lines of
+// topics One and Two.
+void ExpectIdsOfOneAndTwo(const std::string& dir) {
+  const std::string ids = ReadFile(dir + "/ids.h");
+  if (ids != "#define H_One    1\r\n#define H_Two    2\r\n") Fail("include file holds: " + ids);
+}
+
 void ExpectExit(int status, int code, const std::string& screen) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != code) {
     Fail(Describe(status) + ", expected exit " + std::to_string(code) +
@@ -88,8 +95,7 @@ void EscTypedAhead(const std::string& quillo, const std::string& dir) {
   const int status = run.Wait();
   ExpectExit(status, 0, run.screen());
   run.ExpectRestored("after Esc");
-  const std::string ids = ReadFile(dir + "/ids.h");
-  if (ids != "#define H_One    1\r\n#define H_Two    2\r\n") Fail("include file holds: " + ids);
+  ExpectIdsOfOneAndTwo(dir);
   const std::string manual = ReadFile(dir + "/man.doc");
   if (Count(manual, "\x0C") != 1) Fail("the manual should hold exactly page 1");
   if (manual.find("INDEX") != std::string::npos) Fail("the manual has an index page");
@@ -116,8 +122,7 @@ void EscWhileTheHelpFileComesSlowly(const std::string& quillo, const std::string
   const int status = run.Wait();
   ExpectExit(status, 0, run.screen());
   run.ExpectRestored("after Esc");
-  const std::string ids = ReadFile(dir + "/ids.h");
-  if (ids != "#define H_One    1\r\n#define H_Two    2\r\n") Fail("include file holds: " + ids);
+  ExpectIdsOfOneAndTwo(dir);
   if (ReadFile(dir + "/man.doc").find("INDEX") != std::string::npos) Fail("an index page");
 }
 
@@ -177,8 +182,7 @@ void EscWhileTheHelpFileIsSilent(const std::string& quillo, const std::string& d
   if (help >= 0) close(help);
   ExpectExit(status, 0, run.screen());
   run.ExpectRestored("after Esc");
-  const std::string ids = ReadFile(dir + "/ids.h");
-  if (ids != "#define H_One    1\r\n#define H_Two    2\r\n") Fail("include file holds: " + ids);
+  ExpectIdsOfOneAndTwo(dir);
   if (ReadFile(dir + "/man.doc").find("INDEX") != std::string::npos) Fail("an index page");
 }
 
@@ -318,8 +322,7 @@ void ArrowKeyComingApart(const std::string& quillo, const std::string& dir) {
   const int status = run.Wait();
   ExpectExit(status, 0, run.screen());
   run.ExpectRestored("after Esc");
-  const std::string ids = ReadFile(dir + "/ids.h");
-  if (ids != "#define H_One    1\r\n#define H_Two    2\r\n") Fail("include file holds: " + ids);
+  ExpectIdsOfOneAndTwo(dir);
 }
 
 // Without a key the run goes to its end: the index, status 0, the
