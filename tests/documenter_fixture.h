@@ -34,7 +34,9 @@ class DocumenterTest : public PrinterTest {
 
   static std::vector<const TopicEntry*> Entries() {
     std::vector<const TopicEntry*> entries;
-    for (const TopicEntry* e = topicIndex; e != nullptr; e = e->next) entries.push_back(e);
+    for (uint32_t topic = 1; topic <= TopicIndexCount(); ++topic) {
+      entries.push_back(TopicIndexEntry(topic));
+    }
     return entries;
   }
 };

@@ -25,10 +25,10 @@ std::vector<TopicEntry> MakeList(const std::vector<std::string>& names) {
   std::vector<TopicEntry> list(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     list[i] = TopicEntry{};
-    list[i].page = static_cast<int16_t>(i);
+    list[i].page = static_cast<int64_t>(i);
     list[i].helpNumber = static_cast<int16_t>(i * 3);
     list[i].name = Kept(names[i]);
-    list[i].next = i + 1 < names.size() ? &list[i + 1] : nullptr;
+    list[i].nameLength = static_cast<int64_t>(std::strlen(list[i].name));
   }
   return list;
 }
@@ -43,12 +43,18 @@ std::string Contents(const std::vector<TopicEntry>& list) {
   return contents;
 }
 
-// The list's contents in the order TopicIndexOrder gives it.
-std::string SortedContents(std::vector<TopicEntry>& list) {
-  TopicEntry* saved = topicIndex;
-  topicIndex = list.empty() ? nullptr : &list[0];
+// The list's contents in the order TopicIndexOrder gives it, with the list
+// as the index's entries.
+std::string SortedContents(const std::vector<TopicEntry>& list) {
+  TopicIndexFree();
+  for (const TopicEntry& entry : list) {
+    uint32_t topic;
+    TopicEntry* added = TopicEntryNew(&topic);
+    *added = entry;
+    added->name = TopicNameKept(entry.name, static_cast<size_t>(entry.nameLength));
+  }
   const std::vector<uint32_t> order = TopicIndexOrder();
-  topicIndex = saved;
+  TopicIndexFree();
   std::vector<TopicEntry> sorted;
   for (const uint32_t place : order) sorted.push_back(list[place]);
   return Contents(sorted);
@@ -58,9 +64,8 @@ std::string SortedContents(std::vector<TopicEntry>& list) {
 // TopicIndexOrder.
 void ExpectSameAsExchangeLoop(const std::vector<std::string>& names) {
   std::vector<TopicEntry> literal = MakeList(names);
-  std::vector<TopicEntry> fast = MakeList(names);
-  if (!names.empty()) IndexSortLiteral(&literal[0]);
-  ASSERT_EQ(SortedContents(fast), Contents(literal));
+  IndexSortLiteral(literal);
+  ASSERT_EQ(SortedContents(MakeList(names)), Contents(literal));
 }
 
 TEST(IndexSortTest, EqualNamesTakeTheExchangeOrder) {

@@ -45,7 +45,7 @@ TEST(RunStateReset, ReturnsTheDocumenterToItsStartingState) {
   EXPECT_TRUE(runContext.manualName.empty());
   EXPECT_FALSE(inTopic);
   EXPECT_TRUE(inPreamble);
-  EXPECT_EQ(topicIndex, nullptr);
+  EXPECT_EQ(TopicIndexCount(), 0u);
   std::remove((dir + "/help.asc").c_str());
   std::remove((dir + "/ids.h").c_str());
   std::remove(dir.c_str());

@@ -136,7 +136,7 @@ TEST_F(ScannerTest, FirstTopicEndsThePreamblesPage) {
   Scan("Preamble\n*B1,A\ntext\n*B2,B\n");
   EXPECT_EQ(printerState.pageNumber, 2);  // the preamble's page went out
   ASSERT_EQ(TopicCount(), 2);
-  EXPECT_EQ(topicIndex->page, 2);  // taken after the preamble's page went out
+  EXPECT_EQ(TopicIndexEntry(1)->page, 2);  // taken after the preamble's page went out
   // A topic that begins inside another follows its text directly.
   EXPECT_EQ(AreaTexts(AREA_BODY), kMargin + "A  (   1)\n|" + kBlank + kMargin + "text\n|" +
                                       kMargin + "B  (   2)\n|" + kBlank + "<null>|");

@@ -76,14 +76,15 @@ TEST_F(TopicIndexTest, TopicBeginTakesTheNumberAndNameByTheLineRules) {
     const std::string include = IncludeBytes();
     EXPECT_EQ(include, c.include) << DescribeDifference(c.include, include);
     if (!c.recorded) {
-      EXPECT_EQ(topicIndex, nullptr);
+      EXPECT_EQ(TopicIndexCount(), 0u);
       continue;
     }
-    ASSERT_NE(topicIndex, nullptr);
-    EXPECT_EQ(topicIndex->next, nullptr);
-    EXPECT_EQ(topicIndex->helpNumber, c.helpNumber);
-    EXPECT_EQ(std::string(topicIndex->name), c.name);
-    EXPECT_EQ(topicIndex->page, 1);
+    ASSERT_EQ(TopicIndexCount(), 1u);
+    const TopicEntry* entry = TopicIndexEntry(1);
+    EXPECT_EQ(entry->helpNumber, c.helpNumber);
+    EXPECT_EQ(std::string(entry->name), c.name);
+    EXPECT_EQ(entry->nameLength, static_cast<int64_t>(c.name.size()));
+    EXPECT_EQ(entry->page, 1);
   }
 }
 
@@ -108,8 +109,8 @@ TEST_F(TopicIndexTest, PageIsTakenBeforeTheTitleOpensTheNextPage) {
   ASSERT_EQ(printerState.bodyCount, 54);  // full: the next addition prints it
   TopicBegin("*B3,Late\n");
   EXPECT_EQ(printerState.pageNumber, 2);
-  ASSERT_NE(topicIndex, nullptr);
-  EXPECT_EQ(topicIndex->page, 1);
+  ASSERT_EQ(TopicIndexCount(), 1u);
+  EXPECT_EQ(TopicIndexEntry(1)->page, 1);
   EXPECT_EQ(AreaTexts(AREA_BODY), kMargin + "Late  (   3)\n|" + kMargin + "\n|<null>|");
 }
 

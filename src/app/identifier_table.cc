@@ -20,6 +20,18 @@ struct IdentifierSlot {
   uint32_t topic;  // the first topic with the identifier, counted from 1; 0: an empty slot
 };
 
+// What the check keeps of each topic until the scan ends, by topic number:
+// its line, and on the first topic with an identifier how many have it so
+// far (the first topic keeps the count, so that the slots stay small).
+#pragma pack(push, 4)
+struct TopicChecked {
+  uint64_t line;  // the help file's line of the "*B" line
+  uint32_t identifierTopics;
+};
+#pragma pack(pop)
+static_assert(sizeof(TopicChecked) == 12, "twelve bytes a topic");
+NumberedItems<TopicChecked> topicsChecked;
+
 // The help file's line of the first topic of each help number (0: none),
 // for all 65,536 numbers; null until the first topic. Taken zeroed from the
 // system, so that a help file with few topics clears only the pages it
@@ -90,11 +102,11 @@ void SlotsFree(IdentifierSlot* slots, size_t count) {
 }
 
 // The line of the earlier topic with this identifier, or 0 when it is the
-// first; then entry, topic number topic, is recorded as its first. *count
-// gets how many topics have the identifier, this one included. The table
-// has room for one more (IdentifierSlotsRoom).
-uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, TopicEntry* entry,
-                             uint32_t topic, uint32_t* count) {
+// first; then topic number topic is recorded as its first. *count gets how
+// many topics have the identifier, this one included. The table has room
+// for one more (IdentifierSlotsRoom).
+uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, uint32_t topic,
+                             TopicChecked* checked, uint32_t* count) {
   const size_t mask = slotCount - 1;
   const auto tag = static_cast<uint32_t>(hash >> 32);
   for (size_t i = tag & mask;; i = (i + 1) & mask) {
@@ -102,19 +114,18 @@ uint64_t IdentifierFirstLine(const char* identifier, uint64_t hash, TopicEntry* 
     if (slot.topic == 0) {
       slot = {tag, topic};
       ++identifierCount;
-      entry->identifierTopics = 1;
+      checked->identifierTopics = 1;
       *count = 1;
       return 0;
     }
     if (slot.tag != tag) continue;
-    TopicEntry* first = TopicEntryOf(slot.topic);
     char other[TOPIC_NAME_MAX + 1];
     uint64_t otherHash;
-    IdentifierOf(first->name, other, &otherHash);
+    IdentifierOf(TopicEntryOf(slot.topic)->name, other, &otherHash);
     if (std::strcmp(other, identifier) == 0) {
-      // The first topic keeps the count, so that the table stays small.
-      *count = ++first->identifierTopics;
-      return first->line;
+      TopicChecked& first = topicsChecked.At(slot.topic);
+      *count = ++first.identifierTopics;
+      return first.line;
     }
   }
 }
@@ -164,6 +175,7 @@ bool IdentifierSlotsRoom() {
 // The tables of what earlier topics have, emptied and their memory given
 // back (at the end of the scan, before the index is sorted).
 void RepeatsForget() {
+  topicsChecked.Free();
   std::free(numberLines);
   numberLines = nullptr;
   if (identifierSlots != nullptr) SlotsFree(identifierSlots, slotCount);
@@ -172,24 +184,27 @@ void RepeatsForget() {
   identifierCount = 0;
 }
 
-// Warns about an identifier or a help number that an earlier topic has;
-// counts the topics with the identifier into entry. False when no memory
-// is left for the tables.
-bool CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint32_t topic,
-                  uint64_t line) {
+// Warns about an identifier or a help number that an earlier topic has.
+// *repeat gets 1 for the first topic with the identifier, 2 for the next,
+// and so on. False when no memory is left for the tables.
+bool CheckRepeats(const char* identifier, uint64_t hash, uint32_t topic, int16_t helpNumber,
+                  uint64_t line, uint32_t* repeat) {
   if (!IdentifierSlotsRoom()) return false;
-  if (const uint64_t first =
-          IdentifierFirstLine(identifier, hash, entry, topic, &entry->identifierRepeat)) {
+  uint32_t checkedTopic;
+  TopicChecked* checked = topicsChecked.New(&checkedTopic);
+  if (checked == nullptr) return false;
+  checked->line = line;
+  if (const uint64_t first = IdentifierFirstLine(identifier, hash, topic, checked, repeat)) {
     // The page makes the id unique.
-    Warn(line, TEXT_IDENTIFIER_REPEATED, identifier, first, entry->identifierRepeat);
+    Warn(line, TEXT_IDENTIFIER_REPEATED, identifier, first, *repeat);
   }
   if (numberLines == nullptr) {
     numberLines = static_cast<uint64_t*>(std::calloc(1 << 16, sizeof *numberLines));
     if (numberLines == nullptr) return false;
   }
-  uint64_t& first = numberLines[static_cast<uint16_t>(entry->helpNumber)];
+  uint64_t& first = numberLines[static_cast<uint16_t>(helpNumber)];
   if (first != 0) {
-    Warn(line, TEXT_NUMBER_REPEATED, entry->helpNumber, first);
+    Warn(line, TEXT_NUMBER_REPEATED, helpNumber, first);
   } else {
     first = line;
   }

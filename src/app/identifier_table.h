@@ -18,11 +18,12 @@ bool IdentifierOf(const char* name, char* identifier, uint64_t* hash);
 // Starts fetching the table's slot for the hash from memory.
 void IdentifierSlotPrefetch(uint64_t hash);
 
-// Warns about an identifier or a help number that an earlier topic has;
-// counts the topics with the identifier into entry (topic number topic, on
-// line line). False when no memory is left for the tables.
-bool CheckRepeats(const char* identifier, uint64_t hash, TopicEntry* entry, uint32_t topic,
-                  uint64_t line);
+// Warns about an identifier or a help number that an earlier topic has,
+// for topic number topic (the topics are checked in their order), on line
+// line. *repeat gets 1 for the first topic with the identifier, 2 for the
+// next, and so on. False when no memory is left for the tables.
+bool CheckRepeats(const char* identifier, uint64_t hash, uint32_t topic, int16_t helpNumber,
+                  uint64_t line, uint32_t* repeat);
 
 // The tables emptied and their memory given back (at the end of the scan,
 // before the index is sorted).

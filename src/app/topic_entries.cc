@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "app/run_state.h"
 #include "platform/large_blocks.h"
@@ -11,49 +10,29 @@ void IndexMemoryLacked() {
   FatalExit("Failed to allocate memory for index name");
 }
 
+char* IndexBlocks::Add() {
+  void* block = taken.empty() ? std::malloc(firstSize) : LargeBlockAllocate(size);
+  if (block != nullptr) {
+    const IndexMemoryScope scope;
+    taken.push_back(static_cast<char*>(block));
+  }
+  return static_cast<char*>(block);
+}
+
+void IndexBlocks::Free() {
+  for (size_t i = 0; i < taken.size(); ++i) {
+    if (i == 0) {
+      std::free(taken[i]);
+    } else {
+      LargeBlockFree(taken[i], size);
+    }
+  }
+  std::vector<char*>().swap(taken);
+}
+
 namespace {
 
-// Blocks of memory that the index fills one after another and keeps until
-// it is freed: the first, of firstSize bytes, from the heap, so that a
-// small help file takes only the pages it touches; the others, of size
-// bytes, large blocks, which take fewer page faults.
-struct IndexBlocks {
-  size_t firstSize;
-  size_t size;
-  std::vector<char*> taken;
-
-  // The next block; null when no memory is left.
-  char* Add() {
-    void* block = taken.empty() ? std::malloc(firstSize) : LargeBlockAllocate(size);
-    if (block != nullptr) {
-      const IndexMemoryScope scope;
-      taken.push_back(static_cast<char*>(block));
-    }
-    return static_cast<char*>(block);
-  }
-  void Free() {
-    for (size_t i = 0; i < taken.size(); ++i) {
-      if (i == 0) {
-        std::free(taken[i]);
-      } else {
-        LargeBlockFree(taken[i], size);
-      }
-    }
-    std::vector<char*>().swap(taken);
-  }
-};
-
-// Entries are taken from blocks of many, so that a topic costs no
-// allocation of its own. A block fills a huge page. entries counts the
-// entries handed out.
-constexpr size_t BLOCK_BYTES = size_t{2} << 20;
-constexpr size_t ENTRIES_PER_BLOCK = BLOCK_BYTES / sizeof(TopicEntry);
-struct EntryBlock {
-  TopicEntry entries[ENTRIES_PER_BLOCK];
-};
-
-IndexBlocks entryBlocks{sizeof(EntryBlock), sizeof(EntryBlock), {}};
-size_t entries = 0;  // handed out
+NumberedItems<TopicEntry> entries;
 
 // The names, each with its NUL, one after another in blocks (huge pages:
 // the index reads them in no order); nameNext is where the next goes,
@@ -62,29 +41,12 @@ IndexBlocks nameBlocks{size_t{64} << 10, size_t{2} << 20, {}};
 char* nameNext = nullptr;
 size_t nameRoom = 0;
 
-EntryBlock* EntryBlockAt(size_t i) {
-  return reinterpret_cast<EntryBlock*>(entryBlocks.taken[i]);
-}
-
 }  // namespace
 
-// A zeroed entry, the topic's number (from 1) in *topic; null when no
-// memory is left.
 TopicEntry* TopicEntryNew(uint32_t* topic) {
-  if (entries == UINT32_MAX) return nullptr;  // no number left (nor memory, long before)
-  if (entries == entryBlocks.taken.size() * ENTRIES_PER_BLOCK && entryBlocks.Add() == nullptr) {
-    return nullptr;
-  }
-  TopicEntry* entry =
-      &EntryBlockAt(entries / ENTRIES_PER_BLOCK)->entries[entries % ENTRIES_PER_BLOCK];
-  *entry = TopicEntry{};
-  // The next topic's entry is on its way into the cache meanwhile.
-  __builtin_prefetch(entry + 1, 1);
-  *topic = static_cast<uint32_t>(++entries);
-  return entry;
+  return entries.New(topic);
 }
 
-// A copy of the n bytes of name and a NUL; null when no memory is left.
 const char* TopicNameKept(const char* name, size_t n) {
   if (nameRoom < n + 1) {
     nameNext = nameBlocks.Add();
@@ -99,20 +61,17 @@ const char* TopicNameKept(const char* name, size_t n) {
   return kept;
 }
 
-// The entry of topic number topic (from 1).
 TopicEntry* TopicEntryOf(uint32_t topic) {
-  const size_t i = topic - 1u;
-  return &EntryBlockAt(i / ENTRIES_PER_BLOCK)->entries[i % ENTRIES_PER_BLOCK];
+  return &entries.At(topic);
 }
 
 size_t TopicEntryCount() {
-  return entries;
+  return entries.Count();
 }
 
 void TopicEntriesFree() {
-  entryBlocks.Free();
+  entries.Free();
   nameBlocks.Free();
   nameNext = nullptr;
   nameRoom = 0;
-  entries = 0;
 }

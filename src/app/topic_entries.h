@@ -2,29 +2,77 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/out_of_memory.h"
 
-// The topic index's storage: the entries, taken from blocks of many so that
-// a topic costs no allocation of its own, and the names, one after another
-// in blocks of their own. Both are kept until TopicEntriesFree.
+// The topic index's storage: the entries, numbered from 1 in the order of
+// the help file and taken from blocks of many so that a topic costs no
+// allocation of its own, and the names, one after another in blocks of
+// their own. Both are kept until TopicEntriesFree.
 
 // The longest topic name kept; longer names are cut to this many bytes.
 constexpr int TOPIC_NAME_MAX = 45;
 
+// What the index pages need of a topic, in 16 bytes: four entries share a
+// line of the processor's cache, and a million topics take 16 MB.
 struct TopicEntry {
-  // NUL-terminated, at most TOPIC_NAME_MAX bytes; the index keeps the
-  // names of its entries one after another in blocks of its own.
+  // NUL-terminated, nameLength bytes; the names lie one after another in
+  // blocks of their own.
   const char* name;
-  TopicEntry* next;  // null at the last entry
-  int64_t page;      // manual page when the "*B" line was handled
-  uint64_t line;     // the help file's line of the "*B" line, for warnings
-  // 1 for the first topic with its identifier, 2 for the next, and so on.
-  uint32_t identifierRepeat;
-  // On the first topic with an identifier: how many have it so far.
-  uint32_t identifierTopics;
-  int16_t helpNumber;
-  uint8_t nameLength;  // the name's bytes, its NUL not counted
+  // The manual page when the "*B" line was handled. Forty bits hold more
+  // pages than any manual has: a page takes more than a hundred bytes.
+  int64_t page : 40;
+  int64_t helpNumber : 16;
+  int64_t nameLength : 8;  // the name's bytes, its NUL not counted
+};
+static_assert(sizeof(TopicEntry) == 16, "an entry in sixteen bytes");
+
+// Blocks of memory that a table of the index fills one after another and
+// keeps until it is freed: the first, of firstSize bytes, from the heap, so
+// that a small help file takes only the pages it touches; the others, of
+// size bytes, large blocks, which take fewer page faults.
+struct IndexBlocks {
+  size_t firstSize;
+  size_t size;
+  std::vector<char*> taken;
+
+  // The next block; null when no memory is left.
+  char* Add();
+  void Free();
+};
+
+// Items of type T numbered from 1, taken from blocks of 2 MiB (a huge page
+// each), zeroed; kept until Free.
+template <typename T>
+class NumberedItems {
+ public:
+  // A zeroed item, its number in *number; null when no memory (or no
+  // number) is left.
+  T* New(uint32_t* number) {
+    if (count_ == UINT32_MAX) return nullptr;
+    if (count_ == blocks_.taken.size() * PER_BLOCK && blocks_.Add() == nullptr) return nullptr;
+    T* item = &At(static_cast<uint32_t>(count_ + 1));
+    *item = T{};
+    // The next item is on its way into the cache meanwhile.
+    __builtin_prefetch(item + 1, 1);
+    *number = static_cast<uint32_t>(++count_);
+    return item;
+  }
+  T& At(uint32_t number) {
+    const size_t i = number - size_t{1};
+    return reinterpret_cast<T*>(blocks_.taken[i / PER_BLOCK])[i % PER_BLOCK];
+  }
+  size_t Count() const { return count_; }
+  void Free() {
+    blocks_.Free();
+    count_ = 0;
+  }
+
+ private:
+  static constexpr size_t PER_BLOCK = (size_t{2} << 20) / sizeof(T);
+  IndexBlocks blocks_{PER_BLOCK * sizeof(T), PER_BLOCK * sizeof(T), {}};
+  size_t count_ = 0;
 };
 
 // A zeroed entry, the topic's number (from 1) in *topic; null when no

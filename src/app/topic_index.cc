@@ -16,12 +16,7 @@
 #include "platform/c_strings.h"
 #include "platform/large_blocks.h"
 
-TopicEntry* topicIndex = nullptr;
-
 namespace {
-
-// The last entry, so that adding one does not walk the list.
-TopicEntry* topicIndexTail = nullptr;
 
 // Characters of the help number's text: from the one after "*B", at most
 // this many, stopping before a comma.
@@ -92,8 +87,9 @@ struct TopicLine {
 
 // Adds the topic to the index, finds its identifier and checks it and the
 // help number against the topics before it. Returns its entry, its page
-// still to come; null when no memory is left.
-TopicEntry* TopicIndexAdd(TopicLine& record) {
+// still to come, and its identifier's repeat in *repeat; null when no
+// memory is left.
+TopicEntry* TopicIndexAdd(TopicLine& record, uint32_t* repeat) {
   const uint64_t lineNumber = record.line;
   const char* name = record.name;
   // As long as the name: each byte gives one.
@@ -108,16 +104,9 @@ TopicEntry* TopicIndexAdd(TopicLine& record) {
   TopicEntry* entry = TopicEntryNew(&topic);
   if (entry == nullptr) return nullptr;
   entry->name = TopicNameKept(name, record.nameLength);
-  entry->nameLength = static_cast<uint8_t>(record.nameLength);
   if (entry->name == nullptr) return nullptr;
+  entry->nameLength = static_cast<int64_t>(record.nameLength);
   entry->helpNumber = record.helpNumber;
-  entry->line = lineNumber;
-  if (topicIndexTail == nullptr) {
-    topicIndex = entry;
-  } else {
-    topicIndexTail->next = entry;
-  }
-  topicIndexTail = entry;
 
   // The identifier line. Blanks becoming underscores is the rule; any
   // other change is worth a word.
@@ -126,7 +115,8 @@ TopicEntry* TopicIndexAdd(TopicLine& record) {
   }
   if (name[0] == '\0') Warn(lineNumber, TEXT_NAME_EMPTY);
   // Last, so that the table's slot has had the longest time to arrive.
-  return CheckRepeats(identifier, hash, entry, topic, lineNumber) ? entry : nullptr;
+  return CheckRepeats(identifier, hash, topic, record.helpNumber, lineNumber, repeat) ? entry
+                                                                                      : nullptr;
 }
 
 }  // namespace
@@ -151,11 +141,12 @@ TopicEntry* TopicIndexAdd(TopicLine& record) {
   // The help number's field, for the title and the identifier line.
   topicLine.numberLength =
       FormatNumberFieldLength(topicLine.helpNumber, NUMBER_FIELD, ' ', topicLine.number);
-  TopicEntry* entry = TopicIndexAdd(topicLine);
+  uint32_t repeat;
+  TopicEntry* entry = TopicIndexAdd(topicLine, &repeat);
   if (entry == nullptr) IndexMemoryLacked();
-  const TopicRecord record{lineNumber,           topicLine.helpNumber,   entry->name,
-                           topicLine.nameLength, topicLine.number,       topicLine.numberLength,
-                           topicLine.identifier, entry->identifierRepeat};
+  const TopicRecord record{
+      lineNumber,       topicLine.helpNumber,   entry->name,          topicLine.nameLength,
+      topicLine.number, topicLine.numberLength, topicLine.identifier, repeat};
   entry->page = TheRunOutput().TopicBegin(&record);
   return entry;
 }
@@ -163,10 +154,9 @@ TopicEntry* TopicIndexAdd(TopicLine& record) {
 std::vector<uint32_t> TopicIndexOrder() {
   const IndexMemoryScope scope;
   TableVector<const char*> names;
-  names.reserve(TopicEntryCount());  // the list's length when the topics made it
-  for (const TopicEntry* entry = topicIndex; entry != nullptr; entry = entry->next) {
-    names.push_back(entry->name);
-  }
+  const auto topics = static_cast<uint32_t>(TopicEntryCount());
+  names.reserve(topics);
+  for (uint32_t topic = 1; topic <= topics; ++topic) names.push_back(TopicEntryOf(topic)->name);
   if (names.size() < 2) return std::vector<uint32_t>(names.size(), 0);
   return IndexSortOrder(names);
 }
@@ -175,13 +165,15 @@ const TopicEntry* TopicIndexEntry(uint32_t topic) {
   return TopicEntryOf(topic);
 }
 
+size_t TopicIndexCount() {
+  return TopicEntryCount();
+}
+
 void TopicIndexScanEnd() {
   RepeatsForget();
 }
 
 void TopicIndexFree() {
   TopicEntriesFree();
-  topicIndex = nullptr;
-  topicIndexTail = nullptr;
   RepeatsForget();
 }

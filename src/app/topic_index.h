@@ -1,15 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "app/topic_entries.h"
 
-// The topic index: one entry per "*B" line, kept in the order of the help
-// file until it is sorted for the index pages.
-
-// Head of the list; null while it is empty.
-extern TopicEntry* topicIndex;
+// The topic index: one entry per "*B" line, numbered from 1 in the order of
+// the help file.
 
 // Records the topic that a "*B" line names and hands it to the run's output
 // (which gives its page). A line shorter than 4 characters or without a
@@ -28,6 +26,9 @@ std::vector<uint32_t> TopicIndexOrder();
 
 // The entry of topic number topic (from 1, in help-file order).
 const TopicEntry* TopicIndexEntry(uint32_t topic);
+
+// How many topics the index holds.
+size_t TopicIndexCount();
 
 // The help file has been read: the tables that check later topics against
 // earlier ones are given back before the index is sorted.
