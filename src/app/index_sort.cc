@@ -178,8 +178,9 @@ void SortByChunk(ChunkKey* begin, ChunkKey* end, ChunkKey* scratch) {
 // Sorts the keys from begin to end by their names from offset on; equal[k]
 // becomes 1 for the key that ends at begin + k when its name equals the
 // one in front of it.
-void SortFrom(const TableVector<const char*>& names, ChunkKey* begin, ChunkKey* end, size_t offset,
-              ChunkKey* scratch, uint8_t* equal) {
+template <typename Names>
+void SortFrom(const Names& names, ChunkKey* begin, ChunkKey* end, size_t offset, ChunkKey* scratch,
+              uint8_t* equal) {
   SortByChunk(begin, end, scratch);
   for (ChunkKey* run = begin; run != end;) {
     ChunkKey* runEnd = run + 1;
@@ -201,16 +202,18 @@ void SortFrom(const TableVector<const char*>& names, ChunkKey* begin, ChunkKey* 
 }
 
 // One half of a split sort (SortSplit), for the side work.
+template <typename Names>
 struct Share {
-  const TableVector<const char*>* names;
+  const Names* names;
   ChunkKey* begin;
   ChunkKey* end;
   ChunkKey* scratch;
   uint8_t* equal;
 };
 
+template <typename Names>
 void ShareSort(void* share) {
-  const auto* s = static_cast<const Share*>(share);
+  const auto* s = static_cast<const Share<Names>*>(share);
   SortFrom(*s->names, s->begin, s->end, 0, s->scratch, s->equal);
 }
 
@@ -220,8 +223,8 @@ void ShareSort(void* share) {
 // the second half while the caller sorts the first. Sorting each bucket
 // alone sorts them all, since keys that agree in their chunk lie in one
 // bucket. Returns where the sorted keys are: keys or scratch.
-ChunkKey* SortSplit(const TableVector<const char*>& names, ChunkKey* keys, ChunkKey* scratch,
-                    uint8_t* equal) {
+template <typename Names>
+ChunkKey* SortSplit(const Names& names, ChunkKey* keys, ChunkKey* scratch, uint8_t* equal) {
   const size_t n = names.size();
   uint64_t differ = 0;
   if (indexSortSplits && n >= SPLIT_FROM) {
@@ -249,60 +252,61 @@ ChunkKey* SortSplit(const TableVector<const char*>& names, ChunkKey* keys, Chunk
   std::vector<size_t> next(at.begin(), at.end() - 1);
   for (size_t i = 0; i < n; ++i) scratch[next[keys[i].chunk >> shift & 0xFF]++] = keys[i];
   // The buckets now lie in scratch, and keys is theirs to sort with.
-  Share second{&names, scratch + split, scratch + n, keys + split, equal + split};
-  const bool beside = SideWorkStart(ShareSort, &second);
+  Share<Names> second{&names, scratch + split, scratch + n, keys + split, equal + split};
+  const bool beside = SideWorkStart(ShareSort<Names>, &second);
   SortFrom(names, scratch, scratch + split, 0, keys, equal);
   if (beside) {
     SideWorkWait();
   } else {
-    ShareSort(&second);
+    ShareSort<Names>(&second);
   }
   return scratch;
 }
 
-// The sorted order; (*equal)[s] is 1 when the name at place s equals the
-// one in front of it. Returns whether any name does.
-bool SortedOrder(const TableVector<const char*>& names, std::vector<uint32_t>* order,
-                 TableVector<uint8_t>* equal) {
+// The sorted order; equal[s] is 1 when the name at place s equals the one
+// in front of it. Returns whether any name does.
+template <typename Names>
+bool SortedOrder(const Names& names, std::vector<uint32_t>* order, TableArray<uint8_t>& equal) {
   const auto n = static_cast<uint32_t>(names.size());
   // The large tables in huge pages: the sort's passes scatter over them.
-  TableVector<ChunkKey> keys(n);
+  // Scratch space that the sort does not use is never touched.
+  TableArray<ChunkKey> keys(n);
   for (uint32_t i = 0; i < n; ++i) keys[i] = ChunkKey{ChunkOf(names[i], 0), i};
-  TableVector<ChunkKey> scratch(n);
-  equal->assign(n, 0);
-  const ChunkKey* sorted = SortSplit(names, keys.data(), scratch.data(), equal->data());
+  TableArray<ChunkKey> scratch(n);
+  const ChunkKey* sorted = SortSplit(names, keys.data(), scratch.data(), equal.data());
   // The table the keys did not end in goes before the order is made.
-  TableVector<ChunkKey>().swap(sorted == keys.data() ? scratch : keys);
+  (sorted == keys.data() ? scratch : keys).Free();
   order->resize(n);
   bool any = false;
   for (uint32_t s = 0; s < n; ++s) {
     (*order)[s] = sorted[s].index;
-    any |= (*equal)[s] != 0;
+    any |= equal[s] != 0;
   }
   return any;
 }
 
 }  // namespace
 
-std::vector<uint32_t> IndexSortOrder(const TableVector<const char*>& names) {
+template <typename Names>
+std::vector<uint32_t> IndexSortOrder(const Names& names) {
   const auto n = static_cast<uint32_t>(names.size());
   std::vector<uint32_t> order;
-  TableVector<uint8_t> equal;
-  if (!SortedOrder(names, &order, &equal)) {
+  TableArray<uint8_t> equal(n);
+  if (!SortedOrder(names, &order, equal)) {
     return order;  // distinct names: the sorted order is the only one
   }
 
   // rank[i]: the place of name i's group in the sorted list (its first
   // index there, which is also the number of smaller names).
   // place[i]: its own place there.
-  TableVector<uint32_t> rank(n), place(n);
+  TableArray<uint32_t> rank(n), place(n);
   for (uint32_t s = 0; s < n; ++s) {
     rank[order[s]] = equal[s] ? rank[order[s - 1]] : s;
     place[order[s]] = s;
   }
   // smallerBefore[i]: smaller names in front of name i, those whose places
   // lie below its group's.
-  TableVector<uint32_t> smallerBefore(n);
+  TableArray<uint32_t> smallerBefore(n);
   PlaceSet seen(n);
   for (uint32_t i = 0; i < n; ++i) {
     smallerBefore[i] = seen.CountBelow(rank[i]);
@@ -331,3 +335,6 @@ std::vector<uint32_t> IndexSortOrder(const TableVector<const char*>& names) {
   }
   return order;
 }
+
+template std::vector<uint32_t> IndexSortOrder(const TableVector<const char*>& names);
+template std::vector<uint32_t> IndexSortOrder(const TopicNames& names);

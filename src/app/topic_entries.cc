@@ -30,9 +30,9 @@ void IndexBlocks::Free() {
   std::vector<char*>().swap(taken);
 }
 
-namespace {
+NumberedItems<TopicEntry> topicEntries;
 
-NumberedItems<TopicEntry> entries;
+namespace {
 
 // The names, each with its NUL, one after another in blocks (huge pages:
 // the index reads them in no order); nameNext is where the next goes,
@@ -42,10 +42,6 @@ char* nameNext = nullptr;
 size_t nameRoom = 0;
 
 }  // namespace
-
-TopicEntry* TopicEntryNew(uint32_t* topic) {
-  return entries.New(topic);
-}
 
 const char* TopicNameKept(const char* name, size_t n) {
   if (nameRoom < n + 1) {
@@ -61,16 +57,8 @@ const char* TopicNameKept(const char* name, size_t n) {
   return kept;
 }
 
-TopicEntry* TopicEntryOf(uint32_t topic) {
-  return &entries.At(topic);
-}
-
-size_t TopicEntryCount() {
-  return entries.Count();
-}
-
 void TopicEntriesFree() {
-  entries.Free();
+  topicEntries.Free();
   nameBlocks.Free();
   nameNext = nullptr;
   nameRoom = 0;

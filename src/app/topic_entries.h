@@ -75,15 +75,33 @@ class NumberedItems {
   size_t count_ = 0;
 };
 
+// The entries, kept by topic_entries.cc; read through the functions below.
+extern NumberedItems<TopicEntry> topicEntries;
+
 // A zeroed entry, the topic's number (from 1) in *topic; null when no
 // memory is left.
-TopicEntry* TopicEntryNew(uint32_t* topic);
+inline TopicEntry* TopicEntryNew(uint32_t* topic) {
+  return topicEntries.New(topic);
+}
 
 // The entry of topic number topic (from 1).
-TopicEntry* TopicEntryOf(uint32_t topic);
+inline TopicEntry* TopicEntryOf(uint32_t topic) {
+  return &topicEntries.At(topic);
+}
 
 // How many entries have been handed out.
-size_t TopicEntryCount();
+inline size_t TopicEntryCount() {
+  return topicEntries.Count();
+}
+
+// The entries' names by place (the topic's number less one): the list that
+// the index sort reads.
+struct TopicNames {
+  size_t size() const { return TopicEntryCount(); }
+  const char* operator[](size_t place) const {
+    return TopicEntryOf(static_cast<uint32_t>(place + 1))->name;
+  }
+};
 
 // A copy of the n bytes of name and a NUL; null when no memory is left.
 const char* TopicNameKept(const char* name, size_t n);

@@ -14,7 +14,6 @@
 #include "app/topic_entries.h"
 #include "app/warnings.h"
 #include "platform/c_strings.h"
-#include "platform/large_blocks.h"
 
 namespace {
 
@@ -153,10 +152,7 @@ TopicEntry* TopicIndexAdd(TopicLine& record, uint32_t* repeat) {
 
 std::vector<uint32_t> TopicIndexOrder() {
   const IndexMemoryScope scope;
-  TableVector<const char*> names;
-  const auto topics = static_cast<uint32_t>(TopicEntryCount());
-  names.reserve(topics);
-  for (uint32_t topic = 1; topic <= topics; ++topic) names.push_back(TopicEntryOf(topic)->name);
+  const TopicNames names;
   if (names.size() < 2) return std::vector<uint32_t>(names.size(), 0);
   return IndexSortOrder(names);
 }

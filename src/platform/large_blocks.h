@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 #include "platform/out_of_memory.h"
@@ -56,3 +57,35 @@ struct TableAllocator {
 
 template <typename T>
 using TableVector = std::vector<T, TableAllocator<T>>;
+
+// A table of count elements of a trivial type, zeroed, from TableAllocate.
+// Unlike a TableVector of that size, it writes none of them: a page of it
+// is taken from the system only when the table first touches it. When no
+// memory is left, it ends the run as any allocation does (OutOfMemory).
+template <typename T>
+class TableArray {
+  static_assert(std::is_trivial<T>::value, "zero bytes make a valid element");
+
+ public:
+  explicit TableArray(size_t count) : count_(count) {
+    void* table = count <= SIZE_MAX / sizeof(T) ? TableAllocate(count * sizeof(T)) : nullptr;
+    if (table == nullptr) OutOfMemory();
+    data_ = static_cast<T*>(table);
+  }
+  ~TableArray() { Free(); }
+  TableArray(const TableArray&) = delete;
+  TableArray& operator=(const TableArray&) = delete;
+
+  T* data() { return data_; }
+  T& operator[](size_t i) { return data_[i]; }
+  const T& operator[](size_t i) const { return data_[i]; }
+  // Gives the memory back before the table goes.
+  void Free() {
+    if (data_ != nullptr) TableFree(data_, count_ * sizeof(T));
+    data_ = nullptr;
+  }
+
+ private:
+  T* data_;
+  size_t count_;
+};
