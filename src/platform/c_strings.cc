@@ -1,6 +1,7 @@
 #include "platform/c_strings.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -104,18 +105,25 @@ size_t FormatNumberFieldLength(int64_t value, int width, char fill, char* out) {
   if (fill == '0') {
     for (size_t i = 0; i < pad; ++i) *p++ = '0';
   }
-  // The digits in place, from the last ones backwards, two at a time.
+  // The digits in place, from the last ones backwards, two at a time; in
+  // 32 bits once the rest fits, where dividing takes fewer steps.
   char* digits = p + n;
   *digits = '\0';
-  while (magnitude >= 100) {
+  while (magnitude > UINT32_MAX) {
     digits -= 2;
     std::memcpy(digits, DIGIT_PAIRS.text + 2 * (magnitude % 100), 2);
     magnitude /= 100;
   }
-  if (magnitude >= 10) {
-    std::memcpy(digits - 2, DIGIT_PAIRS.text + 2 * magnitude, 2);
+  auto rest = static_cast<uint32_t>(magnitude);
+  while (rest >= 100) {
+    digits -= 2;
+    std::memcpy(digits, DIGIT_PAIRS.text + 2 * (rest % 100), 2);
+    rest /= 100;
+  }
+  if (rest >= 10) {
+    std::memcpy(digits - 2, DIGIT_PAIRS.text + 2 * rest, 2);
   } else {
-    digits[-1] = static_cast<char>('0' + magnitude);
+    digits[-1] = static_cast<char>('0' + rest);
   }
   return static_cast<size_t>(p + n - out);
 }
