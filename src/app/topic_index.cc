@@ -1,6 +1,6 @@
 #include "app/topic_index.h"
 
-#include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,10 +25,15 @@ constexpr size_t HELP_NUMBER_CHARS = 9;
 // number of more digits is written in full.
 constexpr int NUMBER_FIELD = 4;
 
+// The help number keeps the low 16 bits of the value.
+int16_t HelpNumberLowBits(long value) {
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long>(value) & 0xFFFFu));
+}
+
 // The help number's text: from the character after "*B", stopping before
 // a comma or the end of the line, at most HELP_NUMBER_CHARS characters.
 // Warns when it is cut, not a number, or changed by the 16-bit conversion.
-int16_t HelpNumberOf(const char* line, uint64_t lineNumber) {
+int16_t HelpNumberOfText(const char* line, uint64_t lineNumber) {
   char digits[HELP_NUMBER_CHARS + 1];
   size_t n = 0;
   const char* p = line + 2;
@@ -40,17 +45,32 @@ int16_t HelpNumberOf(const char* line, uint64_t lineNumber) {
     Warn(lineNumber, TEXT_NUMBER_CUT,
          WarningQuote{line + 2, static_cast<size_t>(wholeEnd - line - 2)}, WarningQuote{digits, n});
   }
-  // Nine characters never overflow a long; the help number keeps the low
-  // 16 bits.
+  // Nine characters never overflow a long.
   const char* end;
   const long value = StrToLong(digits, &end);
-  const auto helpNumber =
-      static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long>(value) & 0xFFFFu));
+  const int16_t helpNumber = HelpNumberLowBits(value);
   // A number is what the conversion takes, with nothing but blanks after.
   while (end != digits && IsAsciiSpace(*end)) ++end;
   if (end == digits || *end != '\0') {
     Warn(lineNumber, TEXT_NUMBER_NOT_A_NUMBER, WarningQuote{digits, n}, helpNumber);
   } else if (helpNumber != value) {
+    Warn(lineNumber, TEXT_NUMBER_CHANGED, static_cast<int64_t>(value), helpNumber);
+  }
+  return helpNumber;
+}
+
+// HelpNumberOfText, read straight from the line where it is what most
+// lines have: one to HELP_NUMBER_CHARS digits and the comma.
+int16_t HelpNumberOf(const char* line, uint64_t lineNumber) {
+  const char* digits = line + 2;
+  const char* p = digits;
+  long value = 0;
+  for (; p - digits < static_cast<ptrdiff_t>(HELP_NUMBER_CHARS) && IsAsciiDigit(*p); ++p) {
+    value = value * 10 + (*p - '0');
+  }
+  if (p == digits || *p != ',') return HelpNumberOfText(line, lineNumber);
+  const int16_t helpNumber = HelpNumberLowBits(value);
+  if (helpNumber != value) {
     Warn(lineNumber, TEXT_NUMBER_CHANGED, static_cast<int64_t>(value), helpNumber);
   }
   return helpNumber;

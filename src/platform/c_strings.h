@@ -20,6 +20,10 @@ inline bool IsAsciiSpace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+inline bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 // Room for the text of any 64-bit value with its sign and the terminator.
 constexpr size_t NUMBER_TEXT_SIZE = 21;
 
