@@ -175,6 +175,17 @@ void SortByChunk(ChunkKey* begin, ChunkKey* end, ChunkKey* scratch) {
   if (from != begin) std::copy(from, from + n, begin);
 }
 
+// Where a list keeps the pointer to name i.
+const void* NamePlace(const TableVector<const char*>& names, size_t i) {
+  return &names[i];
+}
+const void* NamePlace(const TopicNames&, size_t i) {
+  return TopicEntryOf(static_cast<uint32_t>(i + 1));
+}
+
+// How many keys ahead a name is fetched from memory.
+constexpr ptrdiff_t AHEAD = 8;
+
 // Sorts the keys from begin to end by their names from offset on; equal[k]
 // becomes 1 for the key that ends at begin + k when its name equals the
 // one in front of it.
@@ -188,7 +199,11 @@ void SortFrom(const Names& names, ChunkKey* begin, ChunkKey* end, size_t offset,
     if (runEnd - run > 1) {
       if ((run->chunk & 0xFF) != 0) {
         // A chunk whose last byte is not zero holds no NUL: the names go on.
+        // They lie anywhere in memory, so each is fetched some keys ahead,
+        // and where the list keeps its pointer some keys before that.
         for (ChunkKey* key = run; key != runEnd; ++key) {
+          if (runEnd - key > 2 * AHEAD) __builtin_prefetch(NamePlace(names, key[2 * AHEAD].index));
+          if (runEnd - key > AHEAD) __builtin_prefetch(names[key[AHEAD].index] + offset + 8);
           key->chunk = ChunkOf(names[key->index], offset + 8);
         }
         SortFrom(names, run, runEnd, offset + 8, scratch, equal + (run - begin));
