@@ -8,6 +8,7 @@
 #include "app/manual_output.h"
 #include "app/run.h"
 #include "app/run_state.h"
+#include "app/warnings.h"
 #include "documenter_fixture.h"
 
 namespace {
@@ -112,6 +113,37 @@ TEST_F(TopicIndexTest, PageIsTakenBeforeTheTitleOpensTheNextPage) {
   ASSERT_EQ(TopicIndexCount(), 1u);
   EXPECT_EQ(TopicIndexEntry(1)->page, 1);
   EXPECT_EQ(AreaTexts(AREA_BODY), kMargin + "Late  (   3)\n|" + kMargin + "\n|<null>|");
+}
+
+// The entries (131,072 a block) and the check's lines (174,762 a block)
+// fill more than one block: a topic in a later block still finds its
+// entry, and a repeat there names the first topic's line.
+TEST_F(TopicIndexTest, TopicsPastTheFirstBlocksKeepTheirEntriesAndLines) {
+  constexpr uint32_t TOPICS = 200000;
+  WarningsStart("help.asc", true);  // numbers past 32767 and repeated ones
+  for (uint32_t i = 1; i <= TOPICS; ++i) {
+    runContext.lineNumber = i;
+    const std::string line = "*B" + std::to_string(i) + ",Topic " + std::to_string(i) + "\n";
+    ASSERT_NE(TopicBegin(line.c_str()), nullptr);
+  }
+  ASSERT_EQ(TopicIndexCount(), TOPICS);
+  for (const uint32_t topic : {1u, 131072u, 131073u, 174763u, TOPICS}) {
+    SCOPED_TRACE(topic);
+    const TopicEntry* entry = TopicIndexEntry(topic);
+    const std::string name = "Topic " + std::to_string(topic);
+    EXPECT_EQ(std::string(entry->name), name);
+    EXPECT_EQ(entry->nameLength, static_cast<int64_t>(name.size()));
+    EXPECT_EQ(entry->helpNumber, static_cast<int16_t>(topic));
+  }
+  WarningsStart("help.asc", false);
+  testing::internal::CaptureStderr();
+  runContext.lineNumber = TOPICS + 1;
+  TopicBegin("*B1,Topic 180000\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "help.asc:200001: warning: identifier H_Topic_180000 is already defined by the "
+            "topic on line 180000: the include file defines it twice\n"
+            "help.asc:200001: warning: help number 1 is already given to the topic on line 1: "
+            "both topics open the same help\n");
 }
 
 // The program's index order (TopicIndexOrder) on topics begun in the help
