@@ -78,16 +78,14 @@ int16_t HelpNumberOf(const char* line, uint64_t lineNumber) {
 
 // The name is everything after the first comma up to the line end, without
 // it; a line that has none (the last line of a file, a piece of a long line)
-// keeps its last character. The rest is cut to TOPIC_NAME_MAX. comma and end
-// point into the line; returns the name's length.
-size_t NameOf(const char* comma, const char* end, char* name, uint64_t lineNumber) {
+// keeps its last character. The rest is cut to TOPIC_NAME_MAX, and *cut
+// says so. comma and end point into the line; returns the name's length.
+size_t NameOf(const char* comma, const char* end, char* name, bool* cut) {
   const char* text = comma + 1;
   auto length = static_cast<size_t>(end - text);
   if (length > 0 && text[length - 1] == '\n') --length;
-  if (length > static_cast<size_t>(TOPIC_NAME_MAX)) {
-    length = TOPIC_NAME_MAX;
-    Warn(lineNumber, TEXT_NAME_CUT, WarningQuote{text, length});
-  }
+  *cut = length > static_cast<size_t>(TOPIC_NAME_MAX);
+  if (*cut) length = TOPIC_NAME_MAX;
   std::memcpy(name, text, length);
   name[length] = '\0';
   return length;
@@ -101,24 +99,21 @@ struct TopicLine {
   size_t numberLength;
   char name[TOPIC_NAME_MAX + 1];
   char number[NUMBER_TEXT_SIZE];  // the help number's field
+  // As long as the name: each byte gives one.
   char identifier[TOPIC_NAME_MAX + 1];
+  uint64_t hash;  // the identifier's
+  // A byte other than a blank had to change for the identifier.
+  bool identifierChanged;
 };
 
 // Adds the topic to the index, finds its identifier and checks it and the
 // help number against the topics before it. Returns its entry, its page
 // still to come, and its identifier's repeat in *repeat; null when no
 // memory is left.
-TopicEntry* TopicIndexAdd(TopicLine& record, uint32_t* repeat) {
+TopicEntry* TopicIndexAdd(const TopicLine& record, uint32_t* repeat) {
   const uint64_t lineNumber = record.line;
   const char* name = record.name;
-  // As long as the name: each byte gives one.
-  char* identifier = record.identifier;
-  uint64_t hash;
-  const bool identifierChanged = IdentifierOf(name, identifier, &hash);
-  // The table's slot for the identifier is fetched from memory while the
-  // entry is filled and the identifier line written.
-  IdentifierSlotPrefetch(hash);
-
+  const char* identifier = record.identifier;
   uint32_t topic;
   TopicEntry* entry = TopicEntryNew(&topic);
   if (entry == nullptr) return nullptr;
@@ -129,13 +124,14 @@ TopicEntry* TopicIndexAdd(TopicLine& record, uint32_t* repeat) {
 
   // The identifier line. Blanks becoming underscores is the rule; any
   // other change is worth a word.
-  if (identifierChanged) {
+  if (record.identifierChanged) {
     Warn(lineNumber, TEXT_IDENTIFIER_CHANGED, WarningQuote{name, record.nameLength}, identifier);
   }
   if (name[0] == '\0') Warn(lineNumber, TEXT_NAME_EMPTY);
   // Last, so that the table's slot has had the longest time to arrive.
-  return CheckRepeats(identifier, hash, topic, record.helpNumber, lineNumber, repeat) ? entry
-                                                                                      : nullptr;
+  return CheckRepeats(identifier, record.hash, topic, record.helpNumber, lineNumber, repeat)
+             ? entry
+             : nullptr;
 }
 
 }  // namespace
@@ -155,8 +151,15 @@ TopicEntry* TopicIndexAdd(TopicLine& record, uint32_t* repeat) {
 
   TopicLine topicLine;
   topicLine.line = lineNumber;
+  // The name and its identifier first, so that the identifier table's slot
+  // is on its way from memory while the rest of the line is read; the
+  // warnings still come in the order of the line.
+  bool nameCut;
+  topicLine.nameLength = NameOf(comma, line + length, topicLine.name, &nameCut);
+  topicLine.identifierChanged = IdentifierOf(topicLine.name, topicLine.identifier, &topicLine.hash);
+  IdentifierSlotPrefetch(topicLine.hash);
   topicLine.helpNumber = HelpNumberOf(line, lineNumber);
-  topicLine.nameLength = NameOf(comma, line + length, topicLine.name, lineNumber);
+  if (nameCut) Warn(lineNumber, TEXT_NAME_CUT, WarningQuote{comma + 1, topicLine.nameLength});
   // The help number's field, for the title and the identifier line.
   topicLine.numberLength =
       FormatNumberFieldLength(topicLine.helpNumber, NUMBER_FIELD, ' ', topicLine.number);
