@@ -13,7 +13,7 @@ namespace {
 
 // The operations of a script on the body, and how a script runs.
 enum Op {
-  PLAIN,         // a plain line: AreaAppendPlainLine, or the three steps
+  PLAIN,         // a plain line: its ways in (AddPlainLine), or the three steps
   ADD_TEXT,      // AreaAddText
   APPEND,        // AreaAppendBytes
   ADD_CODED,     // AreaAddLine of a text with a function code
@@ -31,7 +31,7 @@ struct Step {
   Op op;
   std::string text;
   char asBlank;   // PLAIN: carets blanked first, as the scanner does
-  bool makeRoom;  // PLAIN: AreaMakeRoom first, as BodyAddPlainLine does
+  bool makeRoom;  // PLAIN: the room check first, as BodyAddPlainLine makes it
   int16_t value;  // NEW_LINES: count; TAB: column
 };
 struct Settings {
@@ -78,6 +78,65 @@ void ThreeSteps(const std::string& text) {
   AreaNewLine(AREA_BODY, AT_END);
 }
 
+// A writer for BodyAddPlainLine and the plain run that copies a line as the
+// reader copies a plain line: a span of it (the line and whatever follows
+// it in the block) goes to its place in one piece, two bytes further on
+// where the line is long, and its final LF stops the copy.
+struct SpanCopy {
+  const std::string& line;
+  size_t operator()(char* place, size_t longFrom) const {
+    std::string span = line;
+    span.resize(SPAN_BYTES, 'x');
+    const size_t stop = CopySpanToControlOrStop(place, span.data(),
+                                                longFrom != 0 ? longFrom - 1 : 0, '\n', '^', '^');
+    EXPECT_EQ(stop, line.size() - 1);
+    return line.size();
+  }
+};
+
+// A plain line through the manual output's way in, with the room check:
+// BodyAddPlainLine, whose cut is what the body counts for the line (a page
+// printed first counts the cuts of its own lines too). An empty text is no
+// plain line: the manual output adds it as a line.
+void AddPlainLine(const std::string& text, bool span) {
+  if (text.empty()) {
+    AreaAddLineBytes(AREA_BODY, text.data(), 0);
+    return;
+  }
+  const uint64_t cutBefore = printerState.textBytesCut;
+  const int64_t page = printerState.pageNumber;
+  const PlainLineAdded added = span ? BodyAddPlainLine(SpanCopy{text})
+                                    : BodyAddPlainLine(PlainLineCopy{text.data(), text.size()});
+  EXPECT_EQ(added.length, text.size());
+  if (printerState.pageNumber == page) {
+    EXPECT_EQ(added.cut, printerState.textBytesCut - cutBefore);
+  }
+}
+
+// A plain line without the room check, as the plain lines take it where
+// the body holds one (PlainLinePlace and PlainLineAdd) and as the list
+// takes it anywhere else: so that plain lines go on past a full body too.
+void AddPlainLineWithoutRoomCheck(const std::string& text) {
+  size_t longFrom;
+  char* place = text.empty() ? nullptr : PlainLinePlace(&longFrom);
+  if (place == nullptr) {
+    AreaAppendJustified(AREA_BODY, text.data(), text.size(), JustifyLeft);
+    return;
+  }
+  std::memcpy(text.size() >= longFrom ? place + 2 : place, text.data(), text.size());
+  const uint64_t cutBefore = printerState.textBytesCut;
+  const uint64_t cut = PlainLineAdd(text.size());
+  EXPECT_EQ(cut, printerState.textBytesCut - cutBefore);
+}
+
+// A line of a plain run: its cut is what the run counts.
+void PlainRunLine(PlainRun* run, const std::string& text) {
+  const uint64_t cutBefore = run->cut;
+  const size_t n = SpanCopy{text}(run->place, run->longFrom);
+  const uint64_t cut = PlainRunAdd(run, n);
+  EXPECT_EQ(cut, run->cut - cutBefore);
+}
+
 class PlainLinesTest : public PrinterTest {
  protected:
   // Runs the script on a fresh job, each plain line as a plain line
@@ -102,12 +161,12 @@ class PlainLinesTest : public PrinterTest {
       AreaAddLine(AREA_HEADER, "\x02head");
       AreaAddLineCentred(AREA_FOOTER, "\x1C~####~");
     }
-    // Span lines that follow one another behind plain lines go as a run,
-    // which ends before any other step and after the last.
-    BodyPlainRun plainRun;
+    // Span lines that follow one another behind plain lines go as a plain
+    // run, which ends before any other step and after the last.
+    PlainRun plainRun;
     bool runOpen = false;
     const auto EndRun = [&] {
-      if (runOpen) BodyPlainRunEnd(plainRun);
+      if (runOpen) PlainRunEnd(plainRun);
       runOpen = false;
     };
     for (size_t i = 0; i < script.size(); ++i) {
@@ -121,39 +180,20 @@ class PlainLinesTest : public PrinterTest {
       // it is copied in place, from a buffer that holds its span.
       const bool span = step.op == PLAIN && plain && settings.spans && step.makeRoom &&
                         !text.empty() && text.back() == '\n' && text.size() < SPAN_BYTES;
-      if (runOpen && !(span && BodyPlainRunTakes(plainRun))) EndRun();
+      if (runOpen && !(span && PlainRunTakes(plainRun))) EndRun();
       switch (step.op) {
-        case PLAIN: {
-          if (step.makeRoom && !runOpen) AreaMakeRoom(AREA_BODY);
-          size_t longFrom;
-          char* place = nullptr;
-          if (span && (runOpen || (runOpen = BodyPlainRunBegin(&plainRun)))) {
-            place = plainRun.place;
-            longFrom = plainRun.longFrom;
-          } else if (span) {
-            place = BodyPlainTextRoom(SPAN_BYTES, &longFrom);
-          }
-          if (place != nullptr) {
-            std::string span = text;
-            span.resize(SPAN_BYTES, 'x');
-            // Its final LF stops the copy; its carets are left as they are.
-            const size_t stop = CopySpanToControlOrStop(
-                place, span.data(), longFrom != 0 ? longFrom - 1 : 0, '\n', '^', '^');
-            EXPECT_EQ(stop, text.size() - 1);
-            if (runOpen) {
-              const uint64_t cutBefore = plainRun.cut;
-              const uint64_t lost = BodyPlainRunAdd(&plainRun, text.size());
-              EXPECT_EQ(lost, plainRun.cut - cutBefore);
-            } else {
-              BodyPlainTextAdd(text.size());
-            }
-          } else if (plain) {
-            AreaAppendPlainLine(AREA_BODY, text.data(), text.size());
-          } else {
+        case PLAIN:
+          if (!plain) {
+            if (step.makeRoom) AreaMakeRoom(AREA_BODY);
             ThreeSteps(text);
+          } else if (span && (runOpen || (runOpen = PlainRunBegin(&plainRun)))) {
+            PlainRunLine(&plainRun, text);
+          } else if (step.makeRoom) {
+            AddPlainLine(text, span);
+          } else {
+            AddPlainLineWithoutRoomCheck(text);
           }
           break;
-        }
         case ADD_TEXT:
           AreaAddText(AREA_BODY, step.text.c_str());
           break;
@@ -167,7 +207,7 @@ class PlainLinesTest : public PrinterTest {
           if (plain) {
             BodyNewLines(step.value);
           } else {
-            // Each line as BodyAddPlainLine of a line feed adds it, in three
+            // Each line as a plain line of a line feed goes in, in three
             // steps.
             for (int16_t n = 0; n < step.value; ++n) {
               AreaMakeRoom(AREA_BODY);
@@ -230,17 +270,14 @@ class PlainLinesTest : public PrinterTest {
   }
 };
 
-// A body line added by AreaAppendPlainLine behind an empty current line is
-// kept as a plain line: its written bytes in the body's block, not a line of
-// the list. Whatever comes after, the job must go as it goes when the line
-// is appended, justified and ended one step after the other: random scripts
-// of plain lines among the other operations on the body, run once each way
-// on a fresh job, with the same reads after every step (column, count, cut
-// bytes, the page's printed lines), the same lines when the body is read
-// and the same bytes written. The page settings vary per script: widths,
-// margins up to past the blanks kept in front of a stored text, top and
-// bottom gaps, and pages short enough that a body that was never printed
-// runs past the page's last line.
+// A plain line added behind the body's empty current line is kept as a
+// plain line: its written bytes in the plain bytes, not a line of the list. Whatever comes after,
+// the job must go as it goes when the line is appended, justified and ended one step after the
+// other: random scripts of plain lines among the other operations on the body, run once each way on
+// a fresh job, with the same reads after every step (column, count, cut bytes, the page's printed
+// lines), the same lines when the body is read and the same bytes written. The page settings vary
+// per script: widths, margins up to past the blanks kept in front of a stored text, top and bottom
+// gaps, and pages short enough that a body that was never printed runs past the page's last line.
 TEST_F(PlainLinesTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
   const int16_t widths[] = {1, 5, 10, 70, 131};
   const int16_t margins[] = {0, 5, 16, 17, 40};

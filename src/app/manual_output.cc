@@ -60,30 +60,14 @@ void CountLost(uint64_t lost, bool endsWithLineFeed) {
   if (lost > lineEnd) cutBytes += lost - lineEnd;
 }
 
-// CountLost of what the addition of a line of length bytes has counted
-// since cutBefore. Returns the bytes of the line that were kept.
-size_t CountCut(uint64_t cutBefore, size_t length, bool endsWithLineFeed) {
-  const uint64_t lost = printerState.textBytesCut - cutBefore;
-  CountLost(lost, endsWithLineFeed);
+// Adds a text line to the body; returns the bytes of it kept. An empty
+// text is no plain line: it ends the current line, as a line does.
+size_t PrintLine(const char* text, size_t length, bool control) {
+  const uint64_t lost = control || length == 0 ? AreaAddLineBytes(AREA_BODY, text, length)
+                                               : BodyAddPlainLine(PlainLineCopy{text, length}).cut;
+  CountLost(lost, length != 0 && text[length - 1] == '\n');
   return length - static_cast<size_t>(lost);
 }
-
-// Adds a text line to the body; returns the bytes of it kept.
-size_t PrintLine(const char* text, size_t length, bool control) {
-  const uint64_t cutBefore = printerState.textBytesCut;
-  if (control) {
-    AreaAddLineBytes(AREA_BODY, text, length);
-  } else {
-    BodyAddPlainLine(text, length);
-  }
-  return CountCut(cutBefore, length, length != 0 && text[length - 1] == '\n');
-}
-
-// Where a plain line is copied when the body cannot take it in place (its
-// page is full, or its current line holds text): BodyAddPlainLine then
-// adds it, printing the page first where it must, once the line is known
-// to be plain.
-char plainLine[SPAN_BYTES + 2];
 
 void AddNumberField(int64_t value) {
   char field[NUMBER_TEXT_SIZE];
@@ -102,8 +86,11 @@ constexpr size_t ROW_TEXT_SIZE = TOPIC_NAME_MAX + 60 + 2 * NUMBER_TEXT_SIZE;
 template <typename Pieces>
 void AddRow(const char* text, size_t n, bool atLineStart, const Pieces& addPieces) {
   AreaMakeRoom(AREA_BODY);
-  if (BodyAddEndedText(text, n)) return;
   const uint16_t column = BodyColumn();
+  if (column == 0 && BodyTakesEndedText(text, n)) {
+    BodyAddPlainLine(PlainLineCopy{text, n, true});
+    return;
+  }
   if ((column == 0 || !atLineStart) && column + n < static_cast<uint16_t>(printerState.lineWidth)) {
     AreaAppendBytes(AREA_BODY, text, n);
   } else {
@@ -129,19 +116,6 @@ size_t TitleText(const char* name, size_t nameLength, const char* number, size_t
 
 // A title, then its line end.
 void AddTitle(const char* name, size_t nameLength, const char* number, size_t numberLength) {
-  // Behind plain lines, a title that goes in as one plain line is put
-  // together in its place there, as an index row is.
-  BodyPlainRun run;
-  if (BodyPlainRunBegin(&run)) {
-    const size_t length = TitleText(name, nameLength, number, numberLength, run.place);
-    const bool plain = BodyTakesEndedText(run.place, length);
-    if (plain) {
-      run.place[length] = '\n';
-      BodyPlainRunAdd(&run, length + 1);
-    }
-    BodyPlainRunEnd(run);
-    if (plain) return;
-  }
   char text[ROW_TEXT_SIZE];
   const size_t n = TitleText(name, nameLength, number, numberLength, text);
   text[n] = '\0';
@@ -212,7 +186,7 @@ void AddIndexHeader() {
 void TopicEndBreak() {
   if (BodyLinesLeft() > BREAK_ROOM) {
     BodyNewLines(2);
-    BodyAddPlainLine(separatorRule.data(), separatorRule.size());
+    BodyAddPlainLine(PlainLineCopy{separatorRule.data(), separatorRule.size()});
     BodyNewLines(2);
   } else {
     PagePrint();
@@ -267,45 +241,37 @@ void IndexRowsPlace(const std::vector<uint32_t>& order) {
 size_t ManualOutput::PlainLines(DosTextReader& reader, uint64_t firstLine, size_t most) {
   if (!plainLinesTaken) return 0;
   size_t taken = 0;
-  // What follows each line, however it was added.
-  const auto LineDone = [&] {
+  // The reader copies the line straight to its place; 0 when the next line
+  // is not plain.
+  const auto Copy = [&](char* place, size_t longFrom) {
+    return reader.CopyPlainSpan(place, LINE_CHARS, longFrom);
+  };
+  // What follows each line: the bytes the cut dropped are said at once.
+  const auto LineDone = [&](uint64_t cut) {
+    CountLost(cut, true);
     if (cutBytes != 0) CutWarn(firstLine + taken);
     ++taken;
   };
   while (taken < most) {
-    // Behind plain lines, the lines that follow them go in as a run.
-    BodyPlainRun run;
-    if (BodyPlainRunBegin(&run)) {
+    // Behind plain lines, the lines that follow them go in as a plain run.
+    PlainRun run;
+    if (PlainRunBegin(&run)) {
       bool more = true;
-      while (taken < most && BodyPlainRunTakes(run)) {
-        const size_t n = reader.CopyPlainSpan(run.place, LINE_CHARS, run.longFrom);
+      while (taken < most && PlainRunTakes(run)) {
+        const size_t n = Copy(run.place, run.longFrom);
         if (n == 0) {
           more = false;
           break;
         }
-        CountLost(BodyPlainRunAdd(&run, n), true);
-        LineDone();
+        LineDone(PlainRunAdd(&run, n));
       }
-      BodyPlainRunEnd(run);
+      PlainRunEnd(run);
       if (!more) return taken;
       continue;
     }
-    size_t longFrom;
-    char* place = BodyPlainTextPlace(SPAN_BYTES, &longFrom);
-    if (place != nullptr) {
-      const size_t n = reader.CopyPlainSpan(place, LINE_CHARS, longFrom);
-      if (n == 0) return taken;
-      const uint64_t cutBefore = printerState.textBytesCut;
-      BodyPlainTextAdd(n);
-      CountCut(cutBefore, n, true);
-      LineDone();
-      continue;
-    }
-    // plainLine takes every line where it begins.
-    const size_t n = reader.CopyPlainSpan(plainLine, LINE_CHARS, SIZE_MAX);
-    if (n == 0) return taken;
-    PrintLine(plainLine, n, false);
-    LineDone();
+    const PlainLineAdded added = BodyAddPlainLine(Copy);
+    if (added.length == 0) return taken;
+    LineDone(added.cut);
   }
   return taken;
 }
@@ -385,17 +351,17 @@ void ManualOutput::Index(const std::vector<uint32_t>& order) {
   // Behind plain lines, the rows that go in as one plain line each (as
   // AddRow adds them) go in as a run: each put together in its place.
   for (size_t s = 0; s < n;) {
-    BodyPlainRun run;
-    if (BodyPlainRunBegin(&run)) {
+    PlainRun run;
+    if (PlainRunBegin(&run)) {
       bool plain = true;
       do {
         const size_t length = IndexRowText(RowEntry(s), run.place);
         plain = BodyTakesEndedText(run.place, length);
         if (!plain) break;
         run.place[length] = '\n';
-        BodyPlainRunAdd(&run, length + 1);
-      } while (++s < n && BodyPlainRunTakes(run));
-      BodyPlainRunEnd(run);
+        PlainRunAdd(&run, length + 1);
+      } while (++s < n && PlainRunTakes(run));
+      PlainRunEnd(run);
       if (plain) continue;
     }
     AddIndexRow(RowEntry(s));

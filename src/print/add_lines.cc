@@ -6,13 +6,18 @@
 #include "platform/byte_scan.h"
 #include "print/area.h"
 #include "print/page.h"
+#include "print/plain_lines.h"
 #include "print/printer_state.h"
 
 namespace {
-void AreaAddJustified(int area, const char* text, size_t n, JustifyFn justify) {
+
+uint64_t AreaAddJustified(int area, const char* text, size_t n, JustifyFn justify) {
   AreaMakeRoom(area);
-  AreaAppendJustified(area, text, n, justify);
+  return AreaAppendJustified(area, text, n, justify);
 }
+
+char plainLineAside[SPAN_BYTES + 2];
+
 }  // namespace
 
 void AreaMakeRoom(int area) {
@@ -45,17 +50,23 @@ void AreaAddText(int area, const char* text) {
 void AreaAddLine(int area, const char* text) {
   AreaAddJustified(area, text, std::strlen(text), JustifyLeft);
 }
-void AreaAddLineBytes(int area, const char* text, size_t n) {
-  AreaAddJustified(area, text, n, JustifyLeft);
-}
-void BodyAddPlainLine(const char* text, size_t n) {
-  AreaMakeRoom(AREA_BODY);
-  AreaAppendPlainLine(AREA_BODY, text, n);
+uint64_t AreaAddLineBytes(int area, const char* text, size_t n) {
+  return AreaAddJustified(area, text, n, JustifyLeft);
 }
 
-char* BodyPlainTextPlace(size_t n, size_t* longFrom) {
-  // AreaMakeRoom would print the page.
-  return BodyPageFull() ? nullptr : BodyPlainTextRoom(n, longFrom);
+char* PlainLineAside() {
+  return plainLineAside;
+}
+
+uint64_t PlainLineAsideAdd(size_t n) {
+  AreaMakeRoom(AREA_BODY);
+  size_t longFrom;
+  if (char* place = PlainLinePlace(&longFrom)) {
+    std::memcpy(n >= longFrom ? place + 2 : place, plainLineAside, n);
+    return PlainLineAdd(n);
+  }
+  // The body's current line holds text, or its margin is negative.
+  return AreaAppendJustified(AREA_BODY, plainLineAside, n, JustifyLeft);
 }
 
 void AreaAddLineRight(int area, const char* text) {
@@ -68,9 +79,9 @@ void AreaAddLineCentred(int area, const char* text) {
 void BodyNewLines(int16_t count) {
   for (int16_t left = count; left > 0;) {
     // Behind plain lines, as many as the page takes go in at once.
-    size_t added = BodyBlankLines(static_cast<size_t>(left));
+    size_t added = PlainBlankLinesAdd(static_cast<size_t>(left));
     if (added == 0) {
-      BodyAddPlainLine(BLANK_LINE_TEXT, sizeof BLANK_LINE_TEXT - 1);
+      BodyAddPlainLine(PlainLineCopy{BLANK_LINE_TEXT, sizeof BLANK_LINE_TEXT - 1});
       added = 1;
     }
     left = static_cast<int16_t>(left - added);
@@ -84,27 +95,9 @@ bool BodyTakesEndedText(const char* text, size_t n) {
          FindControlByte(reinterpret_cast<const unsigned char*>(text), n) == n;
 }
 
-bool BodyAddEndedText(const char* text, size_t n) {
-  // Appended behind an empty current line, the text and then the line feed
-  // both stay on that line (n + 1 is below the line width), and the line
-  // feed's room check prints no page: the text added no line, or the only
-  // one of a body that holds more.
-  if (!BodyTakesEndedText(text, n) || BodyColumn() != 0) return false;
-  // The text and its line feed, put in place where the body takes it. Where
-  // it takes no plain line (a negative margin), the caller's own way adds
-  // the same line; its room is made already.
-  AreaMakeRoom(AREA_BODY);
-  char* place = BodyPlainTextRoomFor(n + 1);
-  if (place == nullptr) return false;
-  std::memcpy(place, text, n);
-  place[n] = '\n';
-  BodyPlainTextAdd(n + 1);
-  return true;
-}
-
 uint16_t BodyColumn() {
   // Plain lines are followed by an empty current line.
-  if (AreaPlainLineCount() != 0) return 0;
+  if (PlainLineCount() != 0) return 0;
   LineNode *last, *first;
   AreaGet(AREA_BODY, &last, &first);
   return last != nullptr ? last->length : 0;

@@ -6,6 +6,7 @@
 #include "print/area.h"
 #include "print/definition.h"
 #include "print/output.h"
+#include "print/plain_lines.h"
 #include "print/printer_state.h"
 
 namespace {
@@ -69,21 +70,22 @@ void EmitBodyNodes() {
     EmitBodyNode(line);
   }
   // The plain lines, which follow the list, as EmitBodyNode writes them:
-  // all at once when none of them is the page's pageLength-th line.
-  const size_t lines = AreaPlainLineCount();
+  // all at once when none of them is the page's pageLength-th line; then
+  // their empty current line.
+  const size_t lines = PlainLineCount();
   if (lines == 0) return;
   PrinterState& s = printerState;
   const int64_t before = s.printedLines;
-  const auto written = static_cast<int64_t>(lines - 1);
+  const auto written = static_cast<int64_t>(lines);
   if (before >= s.pageLength || before + written < s.pageLength) {
     size_t size;
-    const char* bytes = AreaPlainBytes(&size);
+    const char* bytes = PlainBytes(&size);
     OutputBytes(bytes, size);
     s.printedLines = static_cast<int16_t>(before + written);
   } else {
-    for (size_t i = 0; i + 1 < lines; ++i) {
+    for (size_t i = 0; i < lines; ++i) {
       size_t size;
-      const char* bytes = AreaPlainLine(i, &size);
+      const char* bytes = PlainLineBytes(i, &size);
       if (size != 0) OutputBytes(bytes, size);
       BodyLineEnd();
     }

@@ -8,5 +8,6 @@
 #include "print/area.h"
 #include "print/definition.h"
 #include "print/page.h"
+#include "print/plain_lines.h"
 #include "print/print_job.h"
 #include "print/printer_state.h"

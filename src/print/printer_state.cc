@@ -49,6 +49,12 @@ int16_t BodyLinesLeft() {
   return static_cast<int16_t>(printerState.bodyCapacity - printerState.bodyCount);
 }
 
+bool BodyPageFull() {
+  const PrinterState& s = printerState;
+  // Compared unsigned.
+  return static_cast<uint16_t>(s.bodyCount) >= static_cast<uint16_t>(s.bodyCapacity);
+}
+
 int64_t PageNumberSet(int64_t n) {
   printerState.pageNumber = n;
   return n;

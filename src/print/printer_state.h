@@ -32,9 +32,9 @@ struct PrinterState {
   const uint8_t* controlMap;  // control code 0-31 -> entry 1-14, 0 = none
   // Bytes of added texts that the cuts at the line width have dropped, so
   // far: the bytes after the kept ones, control codes included (a
-  // truncation marker is not text). A caller reads it before and after an
-  // addition to learn what that addition lost; the kept bytes are always
-  // the text's first ones.
+  // truncation marker is not text); the kept bytes are always the text's
+  // first ones. An addition that the documenter warns about returns what
+  // it dropped as well (AreaAppendJustified, BodyAddPlainLine).
   uint64_t textBytesCut;
 };
 
@@ -51,6 +51,9 @@ int16_t PrinterSetLayout(char letter, int16_t value);
 int16_t BodyLineCount();
 // bodyCapacity - bodyCount, not clamped.
 int16_t BodyLinesLeft();
+// True when the body holds the lines its page takes: the room check
+// (AreaMakeRoom) prints the page before the next line.
+bool BodyPageFull();
 int64_t PageNumberSet(int64_t n);
 
 // Returns the record alone to its state at program start (what it holds is
