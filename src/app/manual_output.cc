@@ -82,9 +82,11 @@ constexpr size_t ROW_TEXT_SIZE = TOPIC_NAME_MAX + 60 + 2 * NUMBER_TEXT_SIZE;
 // put together from its pieces; when it does not fit behind the body's
 // current line (or, atLineStart, that line is not empty), addPieces adds
 // the pieces one by one. Where the whole text fits, no piece added alone
-// would start a new line, so the line is the same.
+// would start a new line, so the line is the same. Kept out of line: most
+// titles and rows go in as a plain run, and the callers stay small.
 template <typename Pieces>
-void AddRow(const char* text, size_t n, bool atLineStart, const Pieces& addPieces) {
+[[gnu::noinline]] void AddRow(const char* text, size_t n, bool atLineStart,
+                              const Pieces& addPieces) {
   AreaMakeRoom(AREA_BODY);
   const uint16_t column = BodyColumn();
   if (column == 0 && BodyTakesEndedText(text, n)) {
@@ -116,6 +118,19 @@ size_t TitleText(const char* name, size_t nameLength, const char* number, size_t
 
 // A title, then its line end.
 void AddTitle(const char* name, size_t nameLength, const char* number, size_t numberLength) {
+  // Behind plain lines, a title that goes in as one plain line is put
+  // together in its place there, as an index row is: a plain run of one.
+  PlainRun run;
+  if (PlainRunBegin(&run)) {
+    const size_t length = TitleText(name, nameLength, number, numberLength, run.place);
+    const bool plain = BodyTakesEndedText(run.place, length);
+    if (plain) {
+      run.place[length] = '\n';
+      PlainRunAdd(&run, length + 1);
+    }
+    PlainRunEnd(run);
+    if (plain) return;
+  }
   char text[ROW_TEXT_SIZE];
   const size_t n = TitleText(name, nameLength, number, numberLength, text);
   text[n] = '\0';

@@ -88,13 +88,6 @@ void BodyNewLines(int16_t count) {
   }
 }
 
-bool BodyTakesEndedText(const char* text, size_t n) {
-  const PrinterState& s = printerState;
-  return n != 0 && n + 1 < static_cast<uint16_t>(s.lineWidth) &&
-         static_cast<uint16_t>(s.bodyCapacity) > 1 &&
-         FindControlByte(reinterpret_cast<const unsigned char*>(text), n) == n;
-}
-
 uint16_t BodyColumn() {
   // Plain lines are followed by an empty current line.
   if (PlainLineCount() != 0) return 0;

@@ -56,8 +56,13 @@ void BodyNewLines(int16_t count);
 // where the body's current line is empty, as it would go in appended and
 // then ended (AreaAppendBytes, BodyNewLines(1)): it holds no byte below
 // 0x20 and fits the line with its LF, and the LF's room check prints no
-// page.
-bool BodyTakesEndedText(const char* text, size_t n);
+// page. Inline: a title and an index row ask it.
+inline bool BodyTakesEndedText(const char* text, size_t n) {
+  const PrinterState& s = printerState;
+  return n != 0 && n + 1 < static_cast<uint16_t>(s.lineWidth) &&
+         static_cast<uint16_t>(s.bodyCapacity) > 1 &&
+         FindControlByte(reinterpret_cast<const unsigned char*>(text), n) == n;
+}
 uint16_t BodyColumn();
 void BodyTabTo(uint16_t column);
 

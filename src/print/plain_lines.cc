@@ -172,8 +172,8 @@ inline size_t BodyPageRoom() {
 constexpr size_t RUN_LINES = 64;
 
 // The bodies of PlainRunBegin and PlainRunAdd, inline: called through
-// them, the scanner's plain loop is compiled to about a fifteenth fewer
-// instructions than with the two functions written out.
+// them, the scanner's plain loop is compiled to about 4 % fewer
+// instructions on a manual than with the two functions written out.
 inline bool RunBegin(PlainRun* run) {
   if (!BodyTakesRun()) return false;
   const size_t pageRoom = BodyPageRoom();
