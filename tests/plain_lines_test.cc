@@ -13,7 +13,7 @@ namespace {
 
 // The operations of a script on the body, and how a script runs.
 enum Op {
-  PLAIN,         // a plain line: its ways in (AddPlainLine), or the three steps
+  PLAIN,         // a plain line through one of its ways in, or the three steps
   ADD_TEXT,      // AreaAddText
   APPEND,        // AreaAppendBytes
   ADD_CODED,     // AreaAddLine of a text with a function code
@@ -423,6 +423,60 @@ TEST_F(PlainLinesTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
     EXPECT_EQ(plainLines.output, general.output)
         << DescribeDifference(general.output, plainLines.output);
     if (HasFailure()) break;
+  }
+}
+
+// Each way in tells how many bytes of the line the cut at the line width
+// dropped, its LF among them (the warning leaves the LF out): a text longer
+// than the width keeps width - 1 bytes and the marker, and then the left
+// justification keeps width - margin bytes, the marker among them. The
+// same for a plain line that goes to the list, behind text, and for a line
+// of a plain run.
+TEST_F(PlainLinesTest, EachWayInTellsTheBytesTheCutDropped) {
+  struct Case {
+    int16_t width, margin;
+    std::string text;
+    uint64_t cut;
+  };
+  const Case cases[] = {
+      {10, 0, "abcdefgh\n", 0},         // fits
+      {10, 0, "abcdefghij", 0},         // as wide as the line, no LF
+      {10, 0, "abcdefghij\n", 2},       // "j\n": 9 bytes and the marker kept
+      {10, 0, "abcdefghijklmno\n", 7},  // "jklmno\n"
+      {10, 3, "abcdefgh\n", 2},         // "h\n": 7 bytes behind the margin
+      {10, 3, "abcdefghijklmno\n", 9},  // "hijklmno\n": the marker goes too
+      {70, 5, std::string(80, 'x') + "\n", 16},
+  };
+  enum Way { ALONE, BEHIND_TEXT, IN_A_RUN };
+  const char* const wayNames[] = {"alone", "behind text", "in a run"};
+  for (const Case& c : cases) {
+    for (const Way way : {ALONE, BEHIND_TEXT, IN_A_RUN}) {
+      SCOPED_TRACE(testing::PrintToString(c.text) + " width " + std::to_string(c.width) +
+                   " margin " + std::to_string(c.margin) + ", " + wayNames[way]);
+      StartOver();
+      WriteFileBytes(Path("test.prt"), MarkedDefinitionImage());
+      PrinterLoad(0, 0, 10.0, 7.5, Path("test.prt").c_str());
+      ASSERT_EQ(PrinterOpen(10, 6, Path("cut.doc").c_str()), 0);
+      PrinterSetLayout('R', c.width);
+      PrinterSetLayout('L', c.margin);
+      if (way == BEHIND_TEXT) AreaAppendBytes(AREA_BODY, "xy", 2);
+      if (way == IN_A_RUN) {
+        BodyAddPlainLine(PlainLineCopy{"first\n", 6});
+        PlainRun run;
+        ASSERT_TRUE(PlainRunBegin(&run));
+        const size_t n = PlainLineCopy{c.text.data(), c.text.size()}(run.place, run.longFrom);
+        EXPECT_EQ(PlainRunAdd(&run, n), c.cut);
+        PlainRunEnd(run);
+      } else {
+        const PlainLineAdded added = BodyAddPlainLine(PlainLineCopy{c.text.data(), c.text.size()});
+        EXPECT_EQ(added.length, c.text.size());
+        EXPECT_EQ(added.cut, c.cut);
+        // Behind text the line is one of the list's, behind an empty line a
+        // plain line.
+        EXPECT_EQ(PlainLineCount(), way == BEHIND_TEXT ? 0u : 1u);
+      }
+      PrinterClose();
+    }
   }
 }
 

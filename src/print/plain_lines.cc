@@ -172,7 +172,7 @@ inline size_t BodyPageRoom() {
 constexpr size_t RUN_LINES = 64;
 
 // The bodies of PlainRunBegin and PlainRunAdd, inline: called through
-// them, the scanner's plain loop is compiled to about 4 % fewer
+// them, the manual output's loop over plain lines is compiled to about 4 % fewer
 // instructions on a manual than with the two functions written out.
 inline bool RunBegin(PlainRun* run) {
   if (!BodyTakesRun()) return false;
