@@ -164,7 +164,7 @@ bool IdentifierSlotsGrow() {
 }
 
 // Room in the table for one more identifier; false when no memory is left.
-// Three quarters full at most: with a million topics the table takes
+// Three quarters full at most: with 700,000 topics the table takes
 // 8 MiB instead of 16, and a probe still finds its slot in a line or two.
 bool IdentifierSlotsRoom() {
   return 4 * (identifierCount + 1) <= 3 * slotCount || IdentifierSlotsGrow();
