@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/out_of_memory.h"
 
@@ -31,11 +30,15 @@ static_assert(sizeof(TopicEntry) == 16, "an entry in sixteen bytes");
 // Blocks of memory that a table of the index fills one after another and
 // keeps until it is freed: the first, of firstSize bytes, from the heap, so
 // that a small help file takes only the pages it touches; the others, of
-// size bytes, large blocks, which take fewer page faults.
+// size bytes, large blocks, which take fewer page faults. It has no
+// destructor: a run ends without freeing its index, and the blocks stay
+// reachable from it until the program is gone, however the run ends.
 struct IndexBlocks {
   size_t firstSize;
   size_t size;
-  std::vector<char*> taken;
+  char** taken;  // the blocks, count of them in room for capacity
+  size_t count;
+  size_t capacity;
 
   // The next block; null when no memory is left.
   char* Add();
@@ -51,7 +54,7 @@ class NumberedItems {
   // number) is left.
   T* New(uint32_t* number) {
     if (count_ == UINT32_MAX) return nullptr;
-    if (count_ == blocks_.taken.size() * PER_BLOCK && blocks_.Add() == nullptr) return nullptr;
+    if (count_ == blocks_.count * PER_BLOCK && blocks_.Add() == nullptr) return nullptr;
     T* item = &At(static_cast<uint32_t>(count_ + 1));
     *item = T{};
     // The next item is on its way into the cache meanwhile.
@@ -71,7 +74,7 @@ class NumberedItems {
 
  private:
   static constexpr size_t PER_BLOCK = (size_t{2} << 20) / sizeof(T);
-  IndexBlocks blocks_{PER_BLOCK * sizeof(T), PER_BLOCK * sizeof(T), {}};
+  IndexBlocks blocks_{PER_BLOCK * sizeof(T), PER_BLOCK * sizeof(T), nullptr, 0, 0};
   size_t count_ = 0;
 };
 
