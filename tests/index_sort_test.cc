@@ -127,9 +127,9 @@ TEST(IndexSortTest, LargerListsWithAShareOfEqualNames) {
   }
 }
 
-// A long list is sorted in two halves, by buckets of a byte that not all
-// names share; the order must be the one the sort in one piece gives.
-TEST(IndexSortTest, ALongListSortedInTwoHalvesSortsAsInOnePiece) {
+// A long list is sorted in parts, by buckets of a byte that not all names
+// share; the order must be the one the sort in one piece gives.
+TEST(IndexSortTest, ALongListSortedInPartsSortsAsInOnePiece) {
   struct Restore {
     ~Restore() { indexSortSplits = true; }
   } restore;
@@ -168,8 +168,8 @@ TEST(IndexSortTest, ALongListSortedInTwoHalvesSortsAsInOnePiece) {
     indexSortSplits = false;
     const std::vector<uint32_t> whole = IndexSortOrder(pointers);
     indexSortSplits = true;
-    const std::vector<uint32_t> halves = IndexSortOrder(pointers);
-    EXPECT_TRUE(halves == whole);
+    const std::vector<uint32_t> parts = IndexSortOrder(pointers);
+    EXPECT_TRUE(parts == whole);
   }
 }
 

@@ -23,8 +23,10 @@ bool indexSortSplits = true;
 
 namespace {
 
-// From this many names on, the sort is split in two (SortSplit).
+// From this many names on, the sort is split in SPLIT_PARTS parts
+// (SortSplit), as many as the side work can take beside the caller's.
 constexpr size_t SPLIT_FROM = size_t{1} << 16;
+constexpr size_t SPLIT_PARTS = 1 + SIDE_WORK_MAX;
 
 // Counts over positions 0..size-1, with prefix sums and the search for the
 // position of the k-th counted element.
@@ -216,7 +218,7 @@ void SortFrom(const Names& names, ChunkKey* begin, ChunkKey* end, size_t offset,
   }
 }
 
-// One half of a split sort (SortSplit), for the side work.
+// One part of a split sort (SortSplit), for the side work.
 template <typename Names>
 struct Share {
   const Names* names;
@@ -232,12 +234,13 @@ void ShareSort(void* share) {
   SortFrom(*s->names, s->begin, s->end, 0, s->scratch, s->equal);
 }
 
-// SortFrom of every key, split in two where there are many: the keys go
+// SortFrom of every key, split in parts where there are many: the keys go
 // into buckets by the first byte of their chunks that not all of them
-// share, in the order they come, and the side work sorts the buckets of
-// the second half while the caller sorts the first. Sorting each bucket
-// alone sorts them all, since keys that agree in their chunk lie in one
-// bucket. Returns where the sorted keys are: keys or scratch.
+// share, in the order they come, and the buckets are cut into SPLIT_PARTS
+// parts of about the same size; the side work sorts the parts after the
+// first while the caller sorts the first. Sorting each bucket alone sorts
+// them all, since keys that agree in their chunk lie in one bucket.
+// Returns where the sorted keys are: keys or scratch.
 template <typename Names>
 ChunkKey* SortSplit(const Names& names, ChunkKey* keys, ChunkKey* scratch, uint8_t* equal) {
   const size_t n = names.size();
@@ -256,25 +259,34 @@ ChunkKey* SortSplit(const Names& names, ChunkKey* keys, ChunkKey* scratch, uint8
   std::vector<size_t> at(257, 0);
   for (size_t i = 0; i < n; ++i) ++at[(keys[i].chunk >> shift & 0xFF) + 1];
   for (size_t c = 1; c <= 256; ++c) at[c] += at[c - 1];
-  // The split: the bucket boundary nearest the middle.
-  const auto fromMiddle = [&](size_t place) {
-    return place > n / 2 ? place - n / 2 : n / 2 - place;
-  };
-  size_t split = 0;
-  for (size_t c = 1; c <= 256; ++c) {
-    if (fromMiddle(at[c]) < fromMiddle(split)) split = at[c];
+  // Where part p ends: the bucket boundary nearest p / SPLIT_PARTS of the
+  // keys (parts may be empty where one bucket is large).
+  size_t ends[SPLIT_PARTS];
+  for (size_t p = 0; p < SPLIT_PARTS; ++p) {
+    const size_t goal = n * (p + 1) / SPLIT_PARTS;
+    const auto from = [&](size_t place) { return place > goal ? place - goal : goal - place; };
+    size_t end = n;
+    for (size_t c = 0; c <= 256; ++c) {
+      if (from(at[c]) < from(end)) end = at[c];
+    }
+    ends[p] = p > 0 && end < ends[p - 1] ? ends[p - 1] : end;
   }
+  ends[SPLIT_PARTS - 1] = n;
   std::vector<size_t> next(at.begin(), at.end() - 1);
   for (size_t i = 0; i < n; ++i) scratch[next[keys[i].chunk >> shift & 0xFF]++] = keys[i];
   // The buckets now lie in scratch, and keys is theirs to sort with.
-  Share<Names> second{&names, scratch + split, scratch + n, keys + split, equal + split};
-  const bool beside = SideWorkStart(ShareSort<Names>, &second);
-  SortFrom(names, scratch, scratch + split, 0, keys, equal);
-  if (beside) {
-    SideWorkWait();
-  } else {
-    ShareSort<Names>(&second);
+  Share<Names> shares[SPLIT_PARTS];
+  bool beside[SPLIT_PARTS] = {};
+  for (size_t p = 0; p < SPLIT_PARTS; ++p) {
+    const size_t begin = p == 0 ? 0 : ends[p - 1];
+    shares[p] = {&names, scratch + begin, scratch + ends[p], keys + begin, equal + begin};
+    if (p > 0 && begin != ends[p]) beside[p] = SideWorkStart(ShareSort<Names>, &shares[p]);
   }
+  ShareSort<Names>(&shares[0]);
+  for (size_t p = 1; p < SPLIT_PARTS; ++p) {
+    if (!beside[p]) ShareSort<Names>(&shares[p]);
+  }
+  SideWorkWait();
   return scratch;
 }
 

@@ -21,7 +21,7 @@ std::vector<uint32_t> IndexSortOrder(const Names& names);
 extern template std::vector<uint32_t> IndexSortOrder(const TableVector<const char*>& names);
 extern template std::vector<uint32_t> IndexSortOrder(const TopicNames& names);
 
-// True (the default): a long list is sorted in two halves at once, one of
-// them beside the main thread where the program can have a thread. Tests
+// True (the default): a long list is sorted in parts at once, all but one
+// of them beside the main thread where the program can have threads. Tests
 // set it false to compare with the sort in one piece.
 extern bool indexSortSplits;

@@ -5,28 +5,33 @@
 
 namespace {
 
-void (*sideWork)(void*) = nullptr;
-void* sideContext = nullptr;
-pthread_t side;
-bool running = false;
+struct Piece {
+  void (*work)(void*);
+  void* context;
+  pthread_t thread;
+};
+Piece pieces[SIDE_WORK_MAX];
+int running = 0;
 
-void* SideRun(void*) {
-  sideWork(sideContext);
+void* SideRun(void* piece) {
+  const auto* p = static_cast<const Piece*>(piece);
+  p->work(p->context);
   return nullptr;
 }
 
 }  // namespace
 
 bool SideWorkStart(void (*work)(void*), void* context) {
-  if (running || ProgramProcessors() < 2) return false;
-  sideWork = work;
-  sideContext = context;
-  running = WorkerThreadStart(&side, SideRun);
-  return running;
+  if (running == SIDE_WORK_MAX || running + 1 >= ProgramProcessors()) return false;
+  Piece& piece = pieces[running];
+  piece.work = work;
+  piece.context = context;
+  if (!WorkerThreadStart(&piece.thread, SideRun, &piece)) return false;
+  ++running;
+  return true;
 }
 
 void SideWorkWait() {
-  if (!running) return;
-  WorkerThreadJoin(side);  // the thread ends when its work is done
-  running = false;
+  // Each thread ends when its work is done.
+  for (; running > 0; --running) WorkerThreadJoin(pieces[running - 1].thread);
 }

@@ -6,10 +6,12 @@
 
 #include <initializer_list>
 
+#include "platform/side_work.h"
+
 namespace {
 
-// The workers running: at most the writer and side work.
-constexpr int MOST_WORKERS = 2;
+// The workers running: at most the writer and the pieces of side work.
+constexpr int MOST_WORKERS = 1 + SIDE_WORK_MAX;
 pthread_t workers[MOST_WORKERS];
 int workerCount = 0;
 
@@ -85,7 +87,7 @@ void CpusStart(pthread_t) {}
 
 }  // namespace
 
-bool WorkerThreadStart(pthread_t* thread, void* (*run)(void*)) {
+bool WorkerThreadStart(pthread_t* thread, void* (*run)(void*), void* argument) {
   if (workerCount == MOST_WORKERS) return false;
   if (!forkHandlersSet) {
     if (pthread_atfork(ForkPrepare, ForkParent, ForkChild) != 0) return false;
@@ -102,7 +104,7 @@ bool WorkerThreadStart(pthread_t* thread, void* (*run)(void*)) {
   pthread_sigmask(SIG_SETMASK, &mask, &old);
   // A thread that cannot be had (nor its stack) leaves its work to the
   // caller.
-  const bool started = sized && pthread_create(thread, &attributes, run, nullptr) == 0;
+  const bool started = sized && pthread_create(thread, &attributes, run, argument) == 0;
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   pthread_attr_destroy(&attributes);
   if (!started) return false;

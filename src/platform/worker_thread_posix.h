@@ -3,7 +3,7 @@
 #include <pthread.h>
 
 // Threads of the program's own, for work beside the main thread: writing
-// the manual behind it (a block ring), half of a long index sort (side
+// the manual behind it (a block ring), parts of a long index sort (side
 // work). Each has a small stack of a fixed size; a fork copies none of
 // them, and the child's rings are idle, with locks of their own.
 
@@ -11,8 +11,9 @@
 // go to the main thread. Signals its own work raises (a fault; a broken
 // pipe or a file too large on a write) end the process from there, as they
 // would from the main thread. It keeps off the processor the main thread
-// runs on (see WorkerThreadsFollowMain). False when it cannot be started.
-bool WorkerThreadStart(pthread_t* thread, void* (*run)(void*));
+// runs on (see WorkerThreadsFollowMain). run is given argument. False
+// when it cannot be started.
+bool WorkerThreadStart(pthread_t* thread, void* (*run)(void*), void* argument = nullptr);
 
 // The number of processors the program may run on; 1 where the system
 // does not say.
