@@ -360,7 +360,12 @@ void ManualOutput::Index(const std::vector<uint32_t>& order) {
   const size_t n = order.size();
   const auto RowEntry = [&](size_t s) {
     if (s + 2 * AHEAD < n) __builtin_prefetch(TopicIndexEntry(order[s + 2 * AHEAD] + 1));
-    if (s + AHEAD < n) __builtin_prefetch(TopicIndexEntry(order[s + AHEAD] + 1)->name);
+    if (s + AHEAD < n) {
+      // A name may end in the cache line after the one it begins in.
+      const TopicEntry* ahead = TopicIndexEntry(order[s + AHEAD] + 1);
+      __builtin_prefetch(ahead->name);
+      __builtin_prefetch(ahead->name + ahead->nameLength);
+    }
     return TopicIndexEntry(order[s] + 1);
   };
   // Behind plain lines, the rows that go in as one plain line each (as
