@@ -185,8 +185,9 @@ const void* NamePlace(const TopicNames&, size_t i) {
   return TopicEntryOf(static_cast<uint32_t>(i + 1));
 }
 
-// How many keys ahead a name is fetched from memory.
-constexpr ptrdiff_t AHEAD = 8;
+// How many keys ahead a name is fetched from memory: a key takes a few
+// dozen steps, and a fetch from memory some hundreds.
+constexpr ptrdiff_t AHEAD = 32;
 
 // Sorts the keys from begin to end by their names from offset on; equal[k]
 // becomes 1 for the key that ends at begin + k when its name equals the
@@ -205,7 +206,12 @@ void SortFrom(const Names& names, ChunkKey* begin, ChunkKey* end, size_t offset,
         // and where the list keeps its pointer some keys before that.
         for (ChunkKey* key = run; key != runEnd; ++key) {
           if (runEnd - key > 2 * AHEAD) __builtin_prefetch(NamePlace(names, key[2 * AHEAD].index));
-          if (runEnd - key > AHEAD) __builtin_prefetch(names[key[AHEAD].index] + offset + 8);
+          if (runEnd - key > AHEAD) {
+            // The eight bytes may begin in one cache line and end in the next.
+            const char* ahead = names[key[AHEAD].index] + offset + 8;
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 7);
+          }
           key->chunk = ChunkOf(names[key->index], offset + 8);
         }
         SortFrom(names, run, runEnd, offset + 8, scratch, equal + (run - begin));
