@@ -81,6 +81,33 @@ void ExpectExit(int status, int code, const std::string& screen) {
   }
 }
 
+// Starts quillo on a help FIFO in dir and writes text into it; returns the
+// FIFO's writing end once quillo has taken the text.
+int HelpTaken(PtySession& run, const std::string& dir, const std::string& text,
+              const StartOptions& options = {}) {
+  const int help = OpenFifoWriter(StartOnFifo(run, dir, options));
+  WriteAll(help, text);
+  WaitTaken(run.pid(), help);
+  return help;
+}
+
+// The help file's end (its FIFO closed), then the run's: exit status code,
+// and the terminal as it was.
+void ExpectEndAfterHelp(PtySession& run, int help, int code) {
+  if (help >= 0) close(help);
+  ExpectExit(run.Wait(), code, run.screen());
+  run.ExpectRestored("after Esc");
+}
+
+// The run's end while its help file stays open (the FIFO is closed after
+// it): exit status code, and the terminal as it was.
+void ExpectEndWhileHelpOpen(PtySession& run, int help, int code) {
+  const int status = run.Wait();
+  if (help >= 0) close(help);
+  ExpectExit(status, code, run.screen());
+  run.ExpectRestored("after Esc");
+}
+
 // Keys typed ahead are taken one per help line: 61 keys (an arrow key and
 // a function key among them, each one key) let lines 1 to 61 through, and
 // the Esc after them ends the run before line 62.
@@ -118,10 +145,7 @@ void EscWhileTheHelpFileComesSlowly(const std::string& quillo, const std::string
   }
   run.Type("\x1b");
   WriteAll(help, "\n*B3,Three\ntext of three\n*E\n");
-  if (help >= 0) close(help);
-  const int status = run.Wait();
-  ExpectExit(status, 0, run.screen());
-  run.ExpectRestored("after Esc");
+  ExpectEndAfterHelp(run, help, 0);
   ExpectIdsOfOneAndTwo(dir);
   if (ReadFile(dir + "/man.doc").find("INDEX") != std::string::npos) Fail("an index page");
 }
@@ -147,15 +171,10 @@ void EscAfterManyPages(const std::string& quillo, const std::string& dir) {
   const std::string whole = ReadFile(dir + "/whole.doc");
 
   PtySession run(quillo);
-  const std::string fifo = StartOnFifo(run, dir);
-  const int help = OpenFifoWriter(fifo);
-  WriteAll(help, text);
-  WaitTaken(run.pid(), help);
+  const int help = HelpTaken(run, dir, text);
   run.Type("\x1b");
   WriteAll(help, "*B2,Two\nmore\n*E\n");
-  if (help >= 0) close(help);
-  ExpectExit(run.Wait(), 0, run.screen());
-  run.ExpectRestored("after Esc");
+  ExpectEndAfterHelp(run, help, 0);
   const std::string manual = ReadFile(dir + "/man.doc");
   if (Count(manual, "\x0C") < 60) {
     Fail("the manual holds " + std::to_string(Count(manual, "\x0C")) +
@@ -173,15 +192,9 @@ void EscAfterManyPages(const std::string& quillo, const std::string& dir) {
 // file ever comes (the writer keeps it open until the run has ended).
 void EscWhileTheHelpFileIsSilent(const std::string& quillo, const std::string& dir) {
   PtySession run(quillo);
-  const std::string fifo = StartOnFifo(run, dir);
-  const int help = OpenFifoWriter(fifo);
-  WriteAll(help, "*B1,One\ntext of one\n*E\n*B2,Two\ntext of two\n");
-  WaitTaken(run.pid(), help);
+  const int help = HelpTaken(run, dir, "*B1,One\ntext of one\n*E\n*B2,Two\ntext of two\n");
   run.Type("x\x1b");
-  const int status = run.Wait();
-  if (help >= 0) close(help);
-  ExpectExit(status, 0, run.screen());
-  run.ExpectRestored("after Esc");
+  ExpectEndWhileHelpOpen(run, help, 0);
   ExpectIdsOfOneAndTwo(dir);
   if (ReadFile(dir + "/man.doc").find("INDEX") != std::string::npos) Fail("an index page");
 }
@@ -193,15 +206,9 @@ void EscWithAWriteError(const std::string& quillo, const std::string& dir) {
   PtySession run(quillo);
   StartOptions full;
   full.include = "/dev/full";
-  const std::string fifo = StartOnFifo(run, dir, full);
-  const int help = OpenFifoWriter(fifo);
-  WriteAll(help, "*B1,One\ntext of one\n*E\n");
-  WaitTaken(run.pid(), help);
+  const int help = HelpTaken(run, dir, "*B1,One\ntext of one\n*E\n", full);
   run.Type("\x1b");
-  const int status = run.Wait();
-  if (help >= 0) close(help);
-  ExpectExit(status, 1, run.screen());
-  run.ExpectRestored("after Esc");
+  ExpectEndWhileHelpOpen(run, help, 1);
   if (run.screen().find("Error writing /dev/full: No space left on device") == std::string::npos) {
     Fail("no write error shown: " + run.screen());
   }
@@ -217,16 +224,11 @@ void EscAfterManyWarnings(const std::string& quillo, const std::string& dir) {
     PtySession run(quillo);
     StartOptions options;
     options.quiet = quiet;
-    const std::string fifo = StartOnFifo(run, dir, options);
-    const int help = OpenFifoWriter(fifo);
     // Each line is longer than the manual's line: a warning each.
-    WriteAll(help, "*B1,One\n" + Repeat(std::string(100, 'x') + "\n", 150));
-    WaitTaken(run.pid(), help);
+    const int help =
+        HelpTaken(run, dir, "*B1,One\n" + Repeat(std::string(100, 'x') + "\n", 150), options);
     run.Type("\x1b");
-    const int status = run.Wait();
-    if (help >= 0) close(help);
-    ExpectExit(status, 0, run.screen());
-    run.ExpectRestored("after Esc");
+    ExpectEndWhileHelpOpen(run, help, 0);
     const size_t shown = Count(run.screen(), ": warning: text is cut at the line width");
     if (shown != (quiet ? 0u : 100u)) {
       Fail(std::string(quiet ? "--quiet: " : "") + std::to_string(shown) + " warnings shown");
@@ -237,7 +239,7 @@ void EscAfterManyWarnings(const std::string& quillo, const std::string& dir) {
     if (ReadFile(dir + "/ids.h") != "#define H_One    1\r\n") Fail("include file");
     std::remove((dir + "/ids.h").c_str());
     std::remove((dir + "/man.doc").c_str());
-    std::remove(fifo.c_str());
+    std::remove((dir + "/help.fifo").c_str());
   }
 }
 
@@ -248,15 +250,10 @@ void EscBeforeThePage(const std::string& quillo, const std::string& dir) {
   StartOptions html;
   html.html = true;
   html.manual = "page.html";
-  const std::string fifo = StartOnFifo(run, dir, html);
-  const int help = OpenFifoWriter(fifo);
-  WriteAll(help, "*B1,One\ntext of one\n*E\n");
-  WaitTaken(run.pid(), help);
+  const int help = HelpTaken(run, dir, "*B1,One\ntext of one\n*E\n", html);
   run.Type("\x1b");
   WriteAll(help, "\n*B2,Two\ntext of two\n*E\n");
-  if (help >= 0) close(help);
-  ExpectExit(run.Wait(), 0, run.screen());
-  run.ExpectRestored("after Esc");
+  ExpectEndAfterHelp(run, help, 0);
   ExpectOnlyTheFifo(dir);
 }
 
@@ -268,16 +265,12 @@ void EscWhileThePdfIsDrawn(const std::string& quillo, const std::string& dir) {
   StartOptions pdf;
   pdf.pdf = true;
   pdf.manual = "manual.pdf";
-  const std::string fifo = StartOnFifo(run, dir, pdf);
-  const int help = OpenFifoWriter(fifo);
-  WriteAll(help,
-           "*B1,One\n" + Repeat("a line of text, one of many that fill page after page\n", 4000));
-  WaitTaken(run.pid(), help);
+  const int help = HelpTaken(
+      run, dir,
+      "*B1,One\n" + Repeat("a line of text, one of many that fill page after page\n", 4000), pdf);
   run.Type("\x1b");
   WriteAll(help, "*B2,Two\nmore\n*E\n");
-  if (help >= 0) close(help);
-  ExpectExit(run.Wait(), 0, run.screen());
-  run.ExpectRestored("after Esc");
+  ExpectEndAfterHelp(run, help, 0);
   const std::string pdfBytes = ReadFile(dir + "/manual.pdf");
   if (pdfBytes.compare(0, 5, "%PDF-") != 0) Fail("manual.pdf is no PDF");
   if (pdfBytes.size() < 6 || pdfBytes.compare(pdfBytes.size() - 6, 6, "%%EOF\n") != 0) {
@@ -302,10 +295,7 @@ void EscWhileThePdfIsDrawn(const std::string& quillo, const std::string& dir) {
 // once the wait for its sequence is over.
 void ArrowKeyComingApart(const std::string& quillo, const std::string& dir) {
   PtySession run(quillo);
-  const std::string fifo = StartOnFifo(run, dir);
-  const int help = OpenFifoWriter(fifo);
-  WriteAll(help, "*B1,One\n");
-  WaitTaken(run.pid(), help);
+  const int help = HelpTaken(run, dir, "*B1,One\n");
   // The ESC waits for the next line; the poll after that line finds it
   // alone and waits for the rest.
   run.Type("\x1b");
@@ -318,10 +308,7 @@ void ArrowKeyComingApart(const std::string& quillo, const std::string& dir) {
   WaitTaken(run.pid(), help);
   run.Type("\x1b");
   WriteAll(help, "\n*B3,Three\n");
-  if (help >= 0) close(help);
-  const int status = run.Wait();
-  ExpectExit(status, 0, run.screen());
-  run.ExpectRestored("after Esc");
+  ExpectEndAfterHelp(run, help, 0);
   ExpectIdsOfOneAndTwo(dir);
 }
 
