@@ -3,23 +3,29 @@
 // 1,000,000 distinct names, and 200,000 names of which a tenth repeat an
 // earlier one, in a seeded random order; prints seconds for each.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/index_sort.h"
+#include "app/topic_entries.h"
 
 namespace {
 
 double TimeSort(const std::vector<std::string>& names) {
-  TableVector<const char*> pointers;
-  pointers.reserve(names.size());
-  for (const std::string& name : names) pointers.push_back(name.c_str());
+  for (const std::string& name : names) {
+    uint32_t topic;
+    TopicEntry* entry = TopicEntryNew(&topic);
+    entry->name = TopicNameKept(name.data(), name.size());
+    entry->nameLength = static_cast<int64_t>(name.size());
+  }
   const auto start = std::chrono::steady_clock::now();
-  const std::vector<uint32_t> order = IndexSortOrder(pointers);
+  const std::vector<uint32_t> order = IndexSortOrder(TopicNames{});
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   if (order.size() != names.size()) std::abort();
+  TopicEntriesFree();
   return elapsed.count();
 }
 

@@ -43,9 +43,8 @@ std::string Contents(const std::vector<TopicEntry>& list) {
   return contents;
 }
 
-// The list's contents in the order TopicIndexOrder gives it, with the list
-// as the index's entries.
-std::string SortedContents(const std::vector<TopicEntry>& list) {
+// The index holds the list's entries, and nothing else.
+void IndexHolds(const std::vector<TopicEntry>& list) {
   TopicIndexFree();
   for (const TopicEntry& entry : list) {
     uint32_t topic;
@@ -53,6 +52,12 @@ std::string SortedContents(const std::vector<TopicEntry>& list) {
     *added = entry;
     added->name = TopicNameKept(entry.name, static_cast<size_t>(entry.nameLength));
   }
+}
+
+// The list's contents in the order TopicIndexOrder gives it, with the list
+// as the index's entries.
+std::string SortedContents(const std::vector<TopicEntry>& list) {
+  IndexHolds(list);
   const std::vector<uint32_t> order = TopicIndexOrder();
   TopicIndexFree();
   std::vector<TopicEntry> sorted;
@@ -163,12 +168,12 @@ TEST(IndexSortTest, ALongListSortedInPartsSortsAsInOnePiece) {
     for (size_t i = 0; i < n; ++i) {
       names[i] = random() % 10 == 0 && i > 0 ? names[random() % i] : kind.name(random);
     }
-    TableVector<const char*> pointers;
-    for (const std::string& name : names) pointers.push_back(name.c_str());
+    IndexHolds(MakeList(names));
     indexSortSplits = false;
-    const std::vector<uint32_t> whole = IndexSortOrder(pointers);
+    const std::vector<uint32_t> whole = IndexSortOrder(TopicNames{});
     indexSortSplits = true;
-    const std::vector<uint32_t> parts = IndexSortOrder(pointers);
+    const std::vector<uint32_t> parts = IndexSortOrder(TopicNames{});
+    TopicIndexFree();
     EXPECT_TRUE(parts == whole);
   }
 }

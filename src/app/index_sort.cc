@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/large_blocks.h"
 #include "platform/side_work.h"
 
 // How the exchange sort treats equal names. Take the names v and the list
@@ -177,14 +178,6 @@ void SortByChunk(ChunkKey* begin, ChunkKey* end, ChunkKey* scratch) {
   if (from != begin) std::copy(from, from + n, begin);
 }
 
-// Where a list keeps the pointer to name i.
-const void* NamePlace(const TableVector<const char*>& names, size_t i) {
-  return &names[i];
-}
-const void* NamePlace(const TopicNames&, size_t i) {
-  return TopicEntryOf(static_cast<uint32_t>(i + 1));
-}
-
 // How many keys ahead a name is fetched from memory: a key takes a few
 // dozen steps, and a fetch from memory some hundreds.
 constexpr ptrdiff_t AHEAD = 32;
@@ -192,9 +185,8 @@ constexpr ptrdiff_t AHEAD = 32;
 // Sorts the keys from begin to end by their names from offset on; equal[k]
 // becomes 1 for the key that ends at begin + k when its name equals the
 // one in front of it.
-template <typename Names>
-void SortFrom(const Names& names, ChunkKey* begin, ChunkKey* end, size_t offset, ChunkKey* scratch,
-              uint8_t* equal) {
+void SortFrom(const TopicNames& names, ChunkKey* begin, ChunkKey* end, size_t offset,
+              ChunkKey* scratch, uint8_t* equal) {
   SortByChunk(begin, end, scratch);
   for (ChunkKey* run = begin; run != end;) {
     ChunkKey* runEnd = run + 1;
@@ -203,9 +195,9 @@ void SortFrom(const Names& names, ChunkKey* begin, ChunkKey* end, size_t offset,
       if ((run->chunk & 0xFF) != 0) {
         // A chunk whose last byte is not zero holds no NUL: the names go on.
         // They lie anywhere in memory, so each is fetched some keys ahead,
-        // and where the list keeps its pointer some keys before that.
+        // and its entry, which points to it, some keys before that.
         for (ChunkKey* key = run; key != runEnd; ++key) {
-          if (runEnd - key > 2 * AHEAD) __builtin_prefetch(NamePlace(names, key[2 * AHEAD].index));
+          if (runEnd - key > 2 * AHEAD) __builtin_prefetch(TopicEntryOf(key[2 * AHEAD].index + 1));
           if (runEnd - key > AHEAD) {
             // The eight bytes may begin in one cache line and end in the next.
             const char* ahead = names[key[AHEAD].index] + offset + 8;
@@ -225,18 +217,16 @@ void SortFrom(const Names& names, ChunkKey* begin, ChunkKey* end, size_t offset,
 }
 
 // One part of a split sort (SortSplit), for the side work.
-template <typename Names>
 struct Share {
-  const Names* names;
+  const TopicNames* names;
   ChunkKey* begin;
   ChunkKey* end;
   ChunkKey* scratch;
   uint8_t* equal;
 };
 
-template <typename Names>
 void ShareSort(void* share) {
-  const auto* s = static_cast<const Share<Names>*>(share);
+  const auto* s = static_cast<const Share*>(share);
   SortFrom(*s->names, s->begin, s->end, 0, s->scratch, s->equal);
 }
 
@@ -247,8 +237,7 @@ void ShareSort(void* share) {
 // first while the caller sorts the first. Sorting each bucket alone sorts
 // them all, since keys that agree in their chunk lie in one bucket.
 // Returns where the sorted keys are: keys or scratch.
-template <typename Names>
-ChunkKey* SortSplit(const Names& names, ChunkKey* keys, ChunkKey* scratch, uint8_t* equal) {
+ChunkKey* SortSplit(const TopicNames& names, ChunkKey* keys, ChunkKey* scratch, uint8_t* equal) {
   const size_t n = names.size();
   uint64_t differ = 0;
   if (indexSortSplits && n >= SPLIT_FROM) {
@@ -281,16 +270,16 @@ ChunkKey* SortSplit(const Names& names, ChunkKey* keys, ChunkKey* scratch, uint8
   std::vector<size_t> next(at.begin(), at.end() - 1);
   for (size_t i = 0; i < n; ++i) scratch[next[keys[i].chunk >> shift & 0xFF]++] = keys[i];
   // The buckets now lie in scratch, and keys is theirs to sort with.
-  Share<Names> shares[SPLIT_PARTS];
+  Share shares[SPLIT_PARTS];
   bool beside[SPLIT_PARTS] = {};
   for (size_t p = 0; p < SPLIT_PARTS; ++p) {
     const size_t begin = p == 0 ? 0 : ends[p - 1];
     shares[p] = {&names, scratch + begin, scratch + ends[p], keys + begin, equal + begin};
-    if (p > 0 && begin != ends[p]) beside[p] = SideWorkStart(ShareSort<Names>, &shares[p]);
+    if (p > 0 && begin != ends[p]) beside[p] = SideWorkStart(ShareSort, &shares[p]);
   }
-  ShareSort<Names>(&shares[0]);
+  ShareSort(&shares[0]);
   for (size_t p = 1; p < SPLIT_PARTS; ++p) {
-    if (!beside[p]) ShareSort<Names>(&shares[p]);
+    if (!beside[p]) ShareSort(&shares[p]);
   }
   SideWorkWait();
   return scratch;
@@ -298,8 +287,8 @@ ChunkKey* SortSplit(const Names& names, ChunkKey* keys, ChunkKey* scratch, uint8
 
 // The sorted order; equal[s] is 1 when the name at place s equals the one
 // in front of it. Returns whether any name does.
-template <typename Names>
-bool SortedOrder(const Names& names, std::vector<uint32_t>* order, TableArray<uint8_t>& equal) {
+bool SortedOrder(const TopicNames& names, std::vector<uint32_t>* order,
+                 TableArray<uint8_t>& equal) {
   const auto n = static_cast<uint32_t>(names.size());
   // The large tables in huge pages: the sort's passes scatter over them.
   // Scratch space that the sort does not use is never touched.
@@ -320,8 +309,7 @@ bool SortedOrder(const Names& names, std::vector<uint32_t>* order, TableArray<ui
 
 }  // namespace
 
-template <typename Names>
-std::vector<uint32_t> IndexSortOrder(const Names& names) {
+std::vector<uint32_t> IndexSortOrder(const TopicNames& names) {
   const auto n = static_cast<uint32_t>(names.size());
   std::vector<uint32_t> order;
   TableArray<uint8_t> equal(n);
@@ -368,6 +356,3 @@ std::vector<uint32_t> IndexSortOrder(const Names& names) {
   }
   return order;
 }
-
-template std::vector<uint32_t> IndexSortOrder(const TableVector<const char*>& names);
-template std::vector<uint32_t> IndexSortOrder(const TopicNames& names);
