@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/messages.h"
 #include "app/run_state.h"
+#include "platform/echoed.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/manual_output.h"
-#include "app/messages.h"
 #include "app/page_output.h"
 #include "app/run.h"
 #include "app/run_state.h"
@@ -17,6 +16,7 @@
 #include "app/warnings.h"
 #include "platform/c_strings.h"
 #include "platform/console.h"
+#include "platform/echoed.h"
 #include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "web/html_page.h"

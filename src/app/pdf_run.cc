@@ -12,13 +12,13 @@
 #include <string>
 
 #include "app/manual_output.h"
-#include "app/messages.h"
 #include "app/pdf_output.h"
 #include "app/run.h"
 #include "app/scanner.h"
 #include "app/warnings.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/echoed.h"
 #include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "preview/document_info.h"

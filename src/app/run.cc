@@ -10,7 +10,6 @@
 
 #include "app/command_line.h"
 #include "app/manual_output.h"
-#include "app/messages.h"
 #include "app/run_output.h"
 #include "app/run_state.h"
 #include "app/scanner.h"
@@ -20,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/created_files.h"
+#include "platform/echoed.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "print/printer.h"
@@ -109,15 +109,8 @@ void SourceDateEpochCheck() {
   const char* value = std::getenv("SOURCE_DATE_EPOCH");
   int64_t seconds;
   if (value != nullptr && !ParseSourceDateEpoch(value, &seconds)) {
-    std::fprintf(stderr, "Invalid SOURCE_DATE_EPOCH\n");
-    if (*value == '\0') {
-      std::fprintf(stderr, "quillo: SOURCE_DATE_EPOCH is empty\n");
-    } else {
-      std::fprintf(stderr,
-                   "quillo: SOURCE_DATE_EPOCH %s is not a whole number of seconds from 0 to "
-                   "253402300799\n",
-                   EchoedWord(value).c_str());
-    }
+    std::fprintf(stderr, "Invalid SOURCE_DATE_EPOCH\nquillo: %s\n",
+                 SourceDateEpochFault(value).c_str());
     ExitRunStatus(1);
   }
 }

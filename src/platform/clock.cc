@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "platform/echoed.h"
+
 bool ParseSourceDateEpoch(const char* text, int64_t* seconds) {
   if (text == nullptr || *text == '\0') return false;
   int64_t value = 0;
@@ -12,6 +14,12 @@ bool ParseSourceDateEpoch(const char* text, int64_t* seconds) {
   }
   *seconds = value;
   return true;
+}
+
+std::string SourceDateEpochFault(const char* text) {
+  if (*text == '\0') return "SOURCE_DATE_EPOCH is empty";
+  return "SOURCE_DATE_EPOCH " + EchoedWord(text) + " is not a whole number of seconds from 0 to " +
+         std::to_string(MAX_SOURCE_DATE_EPOCH);
 }
 
 CivilTime CivilFromEpoch(int64_t seconds) {

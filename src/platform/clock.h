@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // A calendar date and time of day.
 struct CivilTime {
@@ -20,6 +21,12 @@ constexpr int64_t MAX_SOURCE_DATE_EPOCH = 253402300799;
 // allowed), from 0 to MAX_SOURCE_DATE_EPOCH. False for anything else,
 // the empty text included.
 bool ParseSourceDateEpoch(const char* text, int64_t* seconds);
+
+// What is wrong with a value that ParseSourceDateEpoch refuses, for a
+// message: "SOURCE_DATE_EPOCH is empty", or "SOURCE_DATE_EPOCH "abc" is not
+// a whole number of seconds from 0 to 253402300799" (the value as
+// EchoedWord shows it).
+std::string SourceDateEpochFault(const char* text);
 
 // Seconds since 1970-01-01 00:00:00 UTC as a proleptic Gregorian date and
 // time, by plain calendar arithmetic (the same on every platform).

@@ -226,9 +226,7 @@ void SourceDateEpochCheck() {
   const char* sourceDate = std::getenv("SOURCE_DATE_EPOCH");
   int64_t seconds;
   if (sourceDate != nullptr && !ParseSourceDateEpoch(sourceDate, &seconds)) {
-    Fail("SOURCE_DATE_EPOCH '" + std::string(sourceDate) +
-         "' is not a time: whole seconds since 1970, from 0 to " +
-         std::to_string(MAX_SOURCE_DATE_EPOCH));
+    Fail(SourceDateEpochFault(sourceDate));
   }
 }
 

@@ -77,9 +77,13 @@ printf '\022\001\034     One\r\n\r\n\r\n     page\r\n\014' >w/cE.doc
 # which have no date).
 SOURCE_DATE_EPOCH=12x "$preview" manual.doc bad.pdf >out.txt 2>err.txt
 [ $? -eq 1 ] || fail "an invalid SOURCE_DATE_EPOCH: not status 1"
-grep -qF "SOURCE_DATE_EPOCH '12x' is not a time" err.txt ||
+grep -qxF 'quillo-preview: SOURCE_DATE_EPOCH "12x" is not a whole number of seconds from 0 to 253402300799' err.txt ||
   fail "an invalid SOURCE_DATE_EPOCH: $(cat err.txt)"
 [ -e bad.pdf ] && fail "a PDF was written with an invalid SOURCE_DATE_EPOCH"
+# Its bytes outside printable ASCII are shown as \xNN.
+SOURCE_DATE_EPOCH="$(printf '1\0332')" "$preview" manual.doc bad.pdf >out.txt 2>err.txt
+grep -qxF 'quillo-preview: SOURCE_DATE_EPOCH "1\x1B2" is not a whole number of seconds from 0 to 253402300799' err.txt ||
+  fail "an invalid SOURCE_DATE_EPOCH with an ESC: $(cat err.txt)"
 mkdir pictures
 SOURCE_DATE_EPOCH=12x "$preview" --png pictures manual.doc >out.txt 2>&1 ||
   fail "pictures with an invalid SOURCE_DATE_EPOCH: $(cat out.txt)"

@@ -1,4 +1,4 @@
-#include "app/messages.h"
+#include "platform/echoed.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// How the documenter's messages show what the user typed or named.
+// How the programs' messages show what the user typed or named.
 
 // A word echoed from the command line or the environment (an option, a
 // value): its first 60 bytes, each byte outside printable ASCII as \xNN.
