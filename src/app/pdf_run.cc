@@ -21,6 +21,7 @@
 #include "platform/echoed.h"
 #include "platform/file_replacement.h"
 #include "platform/files.h"
+#include "platform/out_of_memory.h"
 #include "preview/document_info.h"
 #include "preview/pdf_document.h"
 #include "print/printer.h"
@@ -97,7 +98,7 @@ void PdfRun(const PdfRunSettings& settings) {
   const std::string creator = std::string("quillo ") + QUILLO_VERSION;
   const std::string date = SourceDocumentDate();
   const PdfDocumentSettings documentSettings{paper,           model,        title.c_str(),
-                                             creator.c_str(), date.c_str(), RunOutOfMemory};
+                                             creator.c_str(), date.c_str(), OutOfMemory};
   std::string error;
   document = PdfDocumentLoad(settings.programDirectory, documentSettings, &error).release();
   if (document == nullptr) {
