@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files.h"
+
 namespace {
 
 const uint8_t* Bytes(const std::string& text) {
@@ -68,9 +70,9 @@ TEST(DocumentInfoTest, TitleOfAManualWithPrinterSequences) {
 }
 
 TEST(DocumentInfoTest, FileNameAndDate) {
-  EXPECT_EQ(FileNameOf("w/cE.doc"), "cE.doc");
-  EXPECT_EQ(FileNameOf("/tmp/x//manual.doc"), "manual.doc");
-  EXPECT_EQ(FileNameOf("manual.doc"), "manual.doc");
+  EXPECT_EQ(PathName("w/cE.doc"), "cE.doc");
+  EXPECT_EQ(PathName("/tmp/x//manual.doc"), "manual.doc");
+  EXPECT_EQ(PathName("manual.doc"), "manual.doc");
   EXPECT_EQ(DocumentDate(0), "1970-01-01T00:00:00Z");
   EXPECT_EQ(DocumentDate(699804429), "1992-03-05T14:07:09Z");
   EXPECT_EQ(DocumentDate(951782400), "2000-02-29T00:00:00Z");

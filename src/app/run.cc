@@ -167,7 +167,7 @@ void CheckOutputs(const std::vector<const std::string*>& outputs,
 std::string TitleWordsWhole(const std::string& helpName, int count, char** words) {
   std::string title;
   for (int i = 0; i < count; ++i) title += (i == 0 ? "" : " ") + std::string(words[i]);
-  if (title.empty()) title = helpName.substr(PathDirectory(helpName).size());
+  if (title.empty()) title = PathName(helpName);
   return title;
 }
 

@@ -85,6 +85,9 @@ bool IsPathSeparator(char c);
 // when the path has none (the current directory).
 std::string PathDirectory(const std::string& path);
 
+// The name part of path, after its last separator.
+std::string PathName(const std::string& path);
+
 // The extension of path with its leading dot, taken from the last dot of
 // the name part (after the last separator), even when that dot is the
 // name's first character; empty when the name part has no dot.

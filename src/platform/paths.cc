@@ -19,6 +19,10 @@ std::string PathDirectory(const std::string& path) {
   return path.substr(0, NameStart(path));
 }
 
+std::string PathName(const std::string& path) {
+  return path.substr(NameStart(path));
+}
+
 std::string PathExtension(const std::string& path) {
   const size_t name = NameStart(path);
   const size_t dot = path.rfind('.');

@@ -5,7 +5,6 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -42,12 +41,6 @@ std::string ManualTitle(CodeReader* reader) {
   while (begin < end && IsBlank(row[begin])) ++begin;
   while (end > begin && IsBlank(row[end - 1])) --end;
   return row.substr(begin, end - begin);
-}
-
-std::string FileNameOf(const std::string& path) {
-  size_t start = path.size();
-  while (start > 0 && !IsPathSeparator(path[start - 1])) --start;
-  return path.substr(start);
 }
 
 std::string SourceDocumentDate() {

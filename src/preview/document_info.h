@@ -20,9 +20,6 @@ struct DocumentInfo {
 // a blank one, as a manual with a title too long for the header has.
 std::string ManualTitle(CodeReader* reader);
 
-// The name of a file without its directory.
-std::string FileNameOf(const std::string& path);
-
 // A time in seconds since 1970 (UTC) as a PDF document date takes it:
 // "1992-03-05T14:07:09Z".
 std::string DocumentDate(int64_t seconds);

@@ -215,7 +215,7 @@ bool ParseDpi(const std::string& value, int* dpi) {
 DocumentInfo PdfInfo(const std::string& manual, CodeReader reader) {
   DocumentInfo info;
   info.title = ManualTitle(&reader);
-  if (info.title.empty()) info.title = FileNameOf(manual);
+  if (info.title.empty()) info.title = PathName(manual);
   info.creator = std::string(PROGRAM) + " " + QUILLO_VERSION;
   info.date = SourceDocumentDate();
   return info;
