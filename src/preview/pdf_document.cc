@@ -58,9 +58,9 @@ class CairoPdfDocument final : public PdfDocument {
 
 }  // namespace
 
-// The module holds no copy of the platform layer: running out of memory
-// here, in an allocation of its own or in cairo's (render.cc), goes to the
-// handler the program gave.
+// The module holds no copy of the platform layer's out-of-memory handling:
+// running out of memory here, in an allocation of its own or in cairo's
+// (render.cc), goes to the handler the program gave.
 [[noreturn]] void OutOfMemory() {
   programOutOfMemory();
   __builtin_trap();  // a handler that returned

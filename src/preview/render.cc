@@ -334,10 +334,6 @@ PdfWriter::~PdfWriter() {
   cairo_surface_destroy(surface_);
 }
 
-bool PdfWriter::AddSheet(const Sheet& sheet, const Typefaces& typefaces) {
-  return AddSheet(sheet, typefaces, nullptr, 0);
-}
-
 namespace {
 
 // Where a link or a bookmark leads, as cairo's link attributes give it:

@@ -56,12 +56,10 @@ class PdfWriter {
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;
 
-  // False once a write has failed.
-  bool AddSheet(const Sheet& sheet, const Typefaces& typefaces);
-  // The same with links on the sheet, each to a sheet added before it or
-  // to this one.
-  bool AddSheet(const Sheet& sheet, const Typefaces& typefaces, const SheetLink* links,
-                size_t count);
+  // Adds the sheet with count links on it, each to a sheet added before it
+  // or to this one. False once a write has failed.
+  bool AddSheet(const Sheet& sheet, const Typefaces& typefaces, const SheetLink* links = nullptr,
+                size_t count = 0);
   // A bookmark at the end of the PDF's outline: its text (UTF-8)
   // opens sheet (from 1; added already, or added later) at top (in points
   // from the sheet's top edge).
