@@ -89,9 +89,7 @@ void PdfRun(const PdfRunSettings& settings) {
   }
   const bool sequences = !settings.printer.empty();
   PageDefinitionLoad(settings.programDirectory, sequences ? settings.printer.c_str() : nullptr);
-  const PrinterModel model = sequences && DefinitionIsPcl(printerDefinition)
-                                 ? PrinterModel::LASERJET
-                                 : PrinterModel::DOT_MATRIX;
+  const PrinterModel model = PrinterModelOf(sequences ? &printerDefinition : nullptr);
   const Paper paper = settings.a4 ? PAPER_A4 : PAPER_LETTER;
 
   const std::string title = DocumentTitle(settings);

@@ -385,10 +385,8 @@ int PreviewMain(int argc, char** argv) {
            ": not a manual written for that printer");
     }
   }
-  // The manual's sequences tell which printer prints it: a PCL definition
-  // is the LaserJet's.
-  const PrinterModel model =
-      !bare && DefinitionIsPcl(definition) ? PrinterModel::LASERJET : PrinterModel::DOT_MATRIX;
+  // The manual's sequences tell which printer prints it.
+  const PrinterModel model = PrinterModelOf(bare ? nullptr : &definition);
   auto reader = [&]() {
     return bare ? CodeReader(data.data(), data.size())
                 : CodeReader(data.data(), data.size(), &definition);

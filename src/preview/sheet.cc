@@ -36,6 +36,11 @@ uint16_t EntryStyle(int entry) {
 
 }  // namespace
 
+PrinterModel PrinterModelOf(const PrinterDefinition* definition) {
+  return definition != nullptr && DefinitionIsPcl(*definition) ? PrinterModel::LASERJET
+                                                               : PrinterModel::DOT_MATRIX;
+}
+
 SheetPrinter::SheetPrinter(const Paper& paper, PrinterModel model, const SheetSink& sink,
                            SheetSummary* summary)
     : paper_(paper), laserJet_(model == PrinterModel::LASERJET), sink_(sink), summary_(summary) {

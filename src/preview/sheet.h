@@ -31,6 +31,10 @@ enum : uint16_t {
 // 16.66 characters per inch, Line Printer).
 enum class PrinterModel : uint8_t { DOT_MATRIX, LASERJET };
 
+// The printer that prints a manual written with definition (null for a
+// manual of bare codes): a PCL definition is the LaserJet's.
+PrinterModel PrinterModelOf(const PrinterDefinition* definition);
+
 // Sizes and positions are in points (1/72 inch).
 struct Paper {
   double width;
