@@ -118,8 +118,10 @@ const ByteTable& Bytes() {
 const char BLANKS[TAB_COLUMNS + 1] = "        ";
 
 // The rows of the contents and the index come in groups of this many; a
-// full group is laid out only when it comes near the screen.
+// full group is laid out only when it comes near the screen. The style
+// sheet's 412rem is the height of such a group, 250 rows of 1.65rem.
 constexpr size_t ROWS_PER_GROUP = 250;
+static_assert(ROWS_PER_GROUP == 250, "the style sheet's group height is 250 rows");
 
 // The page's own style sheet. The contents and the index are laid out as
 // rows of blocks, not as tables, and the topics and each full group of
