@@ -432,6 +432,24 @@ TEST_F(PlainLinesTest, PlainLinesGoAsAppendedJustifiedAndEndedLines) {
 // justification keeps width - margin bytes, the marker among them. The
 // same for a plain line that goes to the list, behind text, and for a line
 // of a plain run.
+// On a page of 600 lines, hundreds of blank lines behind plain lines go in
+// at once: their records take more than twice the room the first ones had.
+TEST_F(PlainLinesTest, ManyBlankLinesAtOnceOnALongPage) {
+  WriteFileBytes(Path("test.prt"), MarkedDefinitionImage());
+  PrinterLoad(0, 0, 100.0, 7.5, Path("test.prt").c_str());
+  ASSERT_EQ(PrinterOpen(10, 6, Path("long.doc").c_str()), 0);
+  BodyAddPlainLine(PlainLineCopy{"first\n", 6});
+  BodyAddPlainLine(PlainLineCopy{"second\n", 7});
+  BodyNewLines(590);
+  ASSERT_EQ(PlainLineCount(), 592u);
+  size_t written;
+  const std::string blank(PlainLineBytes(2, &written), written);
+  for (size_t i = 3; i < 592; ++i) {
+    ASSERT_EQ(std::string(PlainLineBytes(i, &written), written), blank) << "line " << i;
+  }
+  PrinterClose();
+}
+
 TEST_F(PlainLinesTest, EachWayInTellsTheBytesTheCutDropped) {
   struct Case {
     int16_t width, margin;

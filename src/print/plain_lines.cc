@@ -24,8 +24,10 @@ size_t byteRoom = 0;
 // Room for count more plain records; they are not counted.
 PlainRecord* RecordRoom(size_t count) {
   if (recordRoom - recordCount < count) {
-    recordRoom = recordRoom != 0 ? 2 * recordRoom : 256;
-    records = static_cast<PlainRecord*>(PrinterRealloc(records, recordRoom * sizeof(PlainRecord)));
+    size_t room = recordRoom != 0 ? recordRoom : 256;
+    while (room - recordCount < count) room *= 2;
+    records = static_cast<PlainRecord*>(PrinterRealloc(records, room * sizeof(PlainRecord)));
+    recordRoom = room;
   }
   return records + recordCount;
 }
