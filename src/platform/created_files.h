@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
-// The files a run has made itself: the outputs it created after deleting
-// the old ones. A run that fails (PlatformExit with a status other than 0)
-// or is ended by a signal removes them, so that it leaves no half-written
-// output behind. What existed before the run (a device, a fifo, the target
-// of a symbolic link) is never recorded, so never removed.
+// The files a run has made itself: the new files it writes its outputs to
+// beside them, until they take the outputs' names. A run that fails
+// (PlatformExit with a status other than 0) or is ended by a signal removes
+// them, so that it leaves no half-written output behind. What existed
+// before the run (a device, a fifo, the target of a symbolic link) is never
+// recorded, so never removed.
 
 // Records name, made by this run; stream points at the owner's handle of
 // it, which the removal closes first (and sets to null) when it is still

@@ -268,16 +268,13 @@ void DosTextWriter::Discard() {
 bool DosTextWriter::Create(const std::string& name) {
   Discard();
   failed_ = false;
-  pending_ = 0;
   if (!FileReplacementOpen(name, &replacement_)) return false;
   // A regular file goes to the system in large blocks, gathered in this
   // writer's buffer, which hands them to the stream unbuffered; a device,
   // a pipe or a descriptor of the process's keeps the stream's own
   // buffering. Without a buffer of ours the stream would take one of the
   // file system's block size.
-  if (replacement_.ownFile && buffer_ == nullptr) {
-    buffer_ = static_cast<char*>(std::malloc(WRITER_BUFFER_SIZE));
-  }
+  if (replacement_.ownFile) buffer_ = static_cast<char*>(std::malloc(WRITER_BUFFER_SIZE));
   if (!replacement_.ownFile || buffer_ == nullptr ||
       std::setvbuf(replacement_.stream, nullptr, _IONBF, 0) != 0) {
     std::free(buffer_);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/c_strings.h"
 #include "platform/files.h"
 
 bool StreamIsCharDevice(std::FILE* stream) {
@@ -88,14 +89,14 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 std::FILE* TemporaryCreateBeside(const std::string& target, std::string* temporaryName) {
   const std::string directory = PathDirectory(target);
-  std::string pattern = directory + "." + target.substr(directory.size()) + ".XXXXXX";
+  std::string pattern = directory + "." + PathName(target) + ".XXXXXX";
   int fd = mkstemp(&pattern[0]);
   if (fd < 0 && errno == ENAMETOOLONG) {
     // A name too long to take the dot and the six characters, though a
     // file may have it: one of the program's own. A name no file may have
     // fails as it is.
     const long most = pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
-    const size_t nameLength = target.size() - directory.size();
+    const size_t nameLength = PathName(target).size();
     if (nameLength <= static_cast<size_t>(most > 0 ? most : 255)) {
       pattern = directory + ".quillo-XXXXXX";
       fd = mkstemp(&pattern[0]);
@@ -134,7 +135,7 @@ int OutputDescriptorOf(const std::string& name) {
     if (name.compare(0, n, prefix) != 0 || name.size() == n || name.size() > n + 9) continue;
     int fd = 0;
     for (size_t i = n; i < name.size(); ++i) {
-      if (name[i] < '0' || name[i] > '9') return -1;
+      if (!IsAsciiDigit(name[i])) return -1;
       fd = fd * 10 + (name[i] - '0');
     }
     return fd;

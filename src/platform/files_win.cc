@@ -215,7 +215,7 @@ std::FILE* TemporaryCreateBeside(const std::string& target, std::string* tempora
   const unsigned long stamp = GetCurrentProcessId() * 7919ul + GetTickCount();
   for (unsigned long attempt = 0; attempt < 100; ++attempt) {
     const std::string name =
-        directory + "." + target.substr(directory.size()) + "." + std::to_string(stamp + attempt);
+        directory + "." + PathName(target) + "." + std::to_string(stamp + attempt);
     std::FILE* file = NewFileCreate(name);
     if (file == nullptr) {
       if (errno == EEXIST) continue;

@@ -55,8 +55,7 @@ struct BlockRing {
 void BlockRingRun(BlockRing* ring, void (*work)(int place, size_t count));
 
 // Starts the ring's worker on run (which calls BlockRingRun), the ring
-// empty, the next block to hand over at the place where it was; false when
-// it cannot be started. A fork (a test's death test) copies no thread: the
+// empty; false when it cannot be started. A fork (a test's death test) copies no thread: the
 // worker is idle while the process forks, and the child has none (it may
 // start one again).
 bool BlockRingStart(BlockRing* ring, void* (*run)(void*));

@@ -62,8 +62,7 @@ uint64_t PlainLineAsideAdd(size_t n) {
   AreaMakeRoom(AREA_BODY);
   size_t longFrom;
   if (char* place = PlainLinePlace(&longFrom)) {
-    std::memcpy(n >= longFrom ? place + 2 : place, plainLineAside, n);
-    return PlainLineAdd(n);
+    return PlainLineAdd(PlainLineCopy{plainLineAside, n}(place, longFrom));
   }
   // The body's current line holds text, or its margin is negative.
   return AreaAppendJustified(AREA_BODY, plainLineAside, n, JustifyLeft);

@@ -35,7 +35,8 @@ template <typename Write>
 PlainLineAdded BodyAddPlainLine(const Write& write);
 
 // A text of n bytes at hand, for BodyAddPlainLine, and an LF behind it
-// where lineFeed.
+// where lineFeed: at most SPAN_BYTES with the LF, the room a plain line's
+// place has.
 struct PlainLineCopy {
   const char* text;
   size_t n;

@@ -9,8 +9,9 @@
 // with status.
 [[noreturn]] void PrinterFailWithError(const char* message, int status);
 
-// Status of a run ended by printer control for an unreadable definition,
-// an output that cannot be opened, or a lack of memory.
+// Status of a run ended by printer control for an unreadable definition or
+// an output that cannot be opened (memory that runs out ends the run as
+// anywhere else, platform/out_of_memory.h).
 constexpr int PRINTER_EXIT_STATUS = 255;
 // Status of a run ended by a failed write to the manual.
 constexpr int PRINTER_WRITE_STATUS = 1;
