@@ -36,10 +36,6 @@ constexpr uint16_t INDEX_HELP_COLUMN = 50;
 // all its pieces together: said once, when the line ends.
 uint64_t cutBytes = 0;
 
-// Why the include file's first failed write failed (0: none yet). The
-// failure is reported when the file is closed, with this reason.
-int includeWriteError = 0;
-
 // Who is told where titles and index rows go (null: nobody), and the
 // topics whose titles it has been told of.
 ManualPlaces* places = nullptr;
@@ -218,6 +214,7 @@ void PageMarkBreak() {
 
 // The identifier line, put together and written at once with its CR LF.
 void IdentifierLineWrite(const TopicRecord& record) {
+  if (!runContext.includeFile.IsOpen()) return;  // the check's and the PDF's runs
   static const char DEFINE[] = "#define H_";
   char text[sizeof DEFINE + TOPIC_NAME_MAX + NUMBER_TEXT_SIZE + 2];
   char* p = text;
@@ -229,10 +226,8 @@ void IdentifierLineWrite(const TopicRecord& record) {
   std::memcpy(p, record.number, record.numberLength);
   p += record.numberLength;
   // A name holds no LF: it ends before its line's end.
-  DosTextWriter& include = runContext.includeFile;
-  if (!include.WriteLine(text, static_cast<size_t>(p - text)) && includeWriteError == 0) {
-    includeWriteError = errno;
-  }
+  // A write that fails is told when the file is closed.
+  runContext.includeFile.WriteLine(text, static_cast<size_t>(p - text));
 }
 
 // After AddTitle: the title is the line before the empty current line.
@@ -335,10 +330,8 @@ void ManualOutput::TopicEnd(bool) {
 
 void ManualOutput::FileEnd() {
   runContext.helpFile.Close();
-  const bool failedBefore = runContext.includeFile.Failed();
   if (!runContext.includeFile.Close()) {
-    FileErrorExit("Error writing", runContext.includeName,
-                  failedBefore && includeWriteError != 0 ? includeWriteError : errno);
+    FileErrorExit("Error writing", runContext.includeName, errno);
   }
   // The index begins on a page of its own.
   PagePrint();
@@ -392,7 +385,6 @@ void ManualOutput::Index(const std::vector<uint32_t>& order) {
 
 void ManualOutput::Reset() {
   cutBytes = 0;
-  includeWriteError = 0;
   places = nullptr;
   titlesPlaced = 0;
 }

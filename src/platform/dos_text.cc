@@ -268,6 +268,7 @@ void DosTextWriter::Discard() {
 bool DosTextWriter::Create(const std::string& name) {
   Discard();
   failed_ = false;
+  firstError_ = 0;
   if (!FileReplacementOpen(name, &replacement_)) return false;
   // A regular file goes to the system in large blocks, gathered in this
   // writer's buffer, which hands them to the stream unbuffered; a device,
@@ -285,6 +286,7 @@ bool DosTextWriter::Create(const std::string& name) {
 
 bool DosTextWriter::StreamWrite(const char* bytes, size_t n) {
   if (std::fwrite(bytes, 1, n, replacement_.stream) == n) return true;
+  if (!failed_) firstError_ = errno;
   failed_ = true;
   return false;
 }
@@ -347,7 +349,8 @@ bool DosTextWriter::Failed() const {
 bool DosTextWriter::Close() {
   if (replacement_.stream == nullptr) return !failed_;
   bool ok = !Failed();
-  int error = errno;
+  // The reason the first write failed, where one did.
+  int error = firstError_ != 0 ? firstError_ : errno;
   if (!Flush() && ok) {
     ok = false;
     error = errno;

@@ -181,7 +181,8 @@ class DosTextWriter {
   bool Failed() const;
 
   // Flushes and closes; false when any write, the flush or the close
-  // failed (errno tells why), and then the new file is gone.
+  // failed (errno tells why: for a write, the first that failed), and then
+  // the new file is gone.
   bool Close();
 
   // Puts the closed file in place of its name; false when that fails
@@ -208,4 +209,5 @@ class DosTextWriter {
   char* buffer_ = nullptr;
   size_t pending_ = 0;
   bool failed_ = false;
+  int firstError_ = 0;  // errno of the first write that failed
 };
