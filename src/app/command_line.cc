@@ -232,6 +232,12 @@ Command CommandOf(int argc, char** argv) {
         command.quiet = true;
         continue;
       }
+      // The options of other modes are not the run's; the modes and the
+      // options of every mode stand first.
+      if (argument == "--lang") UsageError("--lang is an option of --html");
+      if (argument == "--printer" || argument == "--paper") {
+        UsageError(argument + " is an option of --pdf");
+      }
       if (std::find(std::begin(OPTIONS), std::end(OPTIONS), argument) != std::end(OPTIONS)) {
         UsageError(argument + " stands first, before the files");
       }

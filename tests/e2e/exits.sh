@@ -62,6 +62,7 @@ help.asc inc.h man.doc|2|no printer letter given
 -x help.asc inc.h man.doc E|2|unknown option '-x'
 help.asc -q inc.h man.doc E|2|unknown option '-q'
 help.asc inc.h man.doc --check E|2|--check stands first, before the files
+help.asc --lang de inc.h man.doc E|2|--lang is an option of --html
 --lang de help.asc inc.h man.doc E|2|--lang is an option of --html
 --check --html page.html help.asc|2|--check and --html are two runs: give one of them
 CASES

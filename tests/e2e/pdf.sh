@@ -252,6 +252,7 @@ options)
 --pdf out.pdf --paper b5 cardwren.hlp|--paper is letter or a4, not "b5"
 --pdf out.pdf --lang de cardwren.hlp|--lang is an option of --html
 cardwren.hlp --pdf out.pdf|--pdf stands first, before the files
+cardwren.hlp --printer E inc.h man.doc E|--printer is an option of --pdf
 CASES
   expect_listing cardwren.hlp out err expected.bytes
   run "$PROGRAM" --help
