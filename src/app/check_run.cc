@@ -4,12 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/manual_output.h"
 #include "app/run.h"
-#include "app/run_output.h"
 #include "app/run_state.h"
 #include "app/scanner.h"
 #include "app/warnings.h"
+#include "platform/echoed.h"
 #include "print/printer.h"
 
 // --check: each help file read to its end as a run would read it, with
@@ -22,7 +21,7 @@ void CheckHelpFiles(int count, char** names, bool quiet) {
     runContext.checkOnly = true;
     runContext.helpName = names[i];
     if (!runContext.helpFile.Open(runContext.helpName)) {
-      std::fprintf(stderr, "quillo: %s: %s\n", names[i], std::strerror(errno));
+      std::fprintf(stderr, "quillo: %s: %s\n", ShownName(names[i]).c_str(), std::strerror(errno));
       status = 2;
       continue;
     }
@@ -31,7 +30,8 @@ void CheckHelpFiles(int count, char** names, bool quiet) {
     ScanHelpFile();
     WarningsFinish();
     if (!runContext.readFailure.empty()) {
-      std::fprintf(stderr, "quillo: %s: %s\n", names[i], runContext.readFailure.c_str());
+      std::fprintf(stderr, "quillo: %s: %s\n", ShownName(names[i]).c_str(),
+                   runContext.readFailure.c_str());
       status = 2;
     } else if (WarningCount() != 0 && status == 0) {
       status = 1;

@@ -158,7 +158,7 @@ void CheckOutputs(const std::vector<const std::string*>& outputs,
   for (const std::string* output : outputs) {
     if (HoldsHelpTopics(*output)) {
       const std::string message =
-          "\nOutput file " + *output + " holds help topics; it is not overwritten\n";
+          "\nOutput file " + ShownName(*output) + " holds help topics; it is not overwritten\n";
       FatalExit(message.c_str());
     }
   }

@@ -38,6 +38,11 @@ check_files)
   run "$WORK/bare/quillo" --check adir.hlp
   expect_status 2
   grep -qx 'quillo: adir.hlp: Is a directory' err || fail "no reason for a directory: $(cat err)"
+  # A name's control bytes are shown as \xNN.
+  run "$WORK/bare/quillo" --check "$(printf 'no\033here.hlp')"
+  expect_status 2
+  grep -qxF 'quillo: no\x1Bhere.hlp: No such file or directory' err ||
+    fail "a name with an ESC: $(cat err)"
   # --quiet: the status alone.
   run "$WORK/bare/quillo" --quiet --check faulty.hlp
   expect_status 1
