@@ -399,7 +399,6 @@ bool plainLinesTaken = true;
 void IndexPrint() {
   ManualOutput& output = ManualOutputOfRun();
   output.FileEnd();
-  TopicIndexScanEnd();
   output.Index(TopicIndexOrder());
 }
 

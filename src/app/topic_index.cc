@@ -174,6 +174,9 @@ TopicEntry* TopicIndexAdd(const TopicLine& record, uint32_t* repeat) {
 }
 
 std::vector<uint32_t> TopicIndexOrder() {
+  // The help file has been read: the tables that checked each topic
+  // against the ones before it are given back before the sort.
+  RepeatsForget();
   const IndexMemoryScope scope;
   const TopicNames names;
   if (names.size() < 2) return std::vector<uint32_t>(names.size(), 0);
@@ -186,10 +189,6 @@ const TopicEntry* TopicIndexEntry(uint32_t topic) {
 
 size_t TopicIndexCount() {
   return TopicEntryCount();
-}
-
-void TopicIndexScanEnd() {
-  RepeatsForget();
 }
 
 void TopicIndexFree() {

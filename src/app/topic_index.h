@@ -21,7 +21,8 @@ const TopicEntry* TopicBegin(const char* line);
 // Q's contents are exchanged when P's name compares greater (strcmp). Equal
 // names are never exchanged with each other, but one can pass the other
 // when it is exchanged with a third entry, so the input order of equal
-// names is not kept.
+// names is not kept. Called once the help file has been read: the tables
+// that checked each topic against the ones before it are given back first.
 std::vector<uint32_t> TopicIndexOrder();
 
 // The entry of topic number topic (from 1, in help-file order).
@@ -29,10 +30,6 @@ const TopicEntry* TopicIndexEntry(uint32_t topic);
 
 // How many topics the index holds.
 size_t TopicIndexCount();
-
-// The help file has been read: the tables that check later topics against
-// earlier ones are given back before the index is sorted.
-void TopicIndexScanEnd();
 
 // Frees every entry and empties the index.
 void TopicIndexFree();
