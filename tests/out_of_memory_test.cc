@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 
+#include "app/identifier_table.h"
 #include "app/run_state.h"
 #include "app/topic_index.h"
 #include "documenter_fixture.h"
@@ -111,6 +112,9 @@ TEST_F(TopicIndexMemoryDeathTest, TheSortWithoutMemoryEndsWithTheIndexsMessage) 
           OutOfMemoryStart();
           OutOfMemorySetHandler(RunOutOfMemory);
           runContext.checkOnly = check;
+          // The scan's tables, which the order gives back first, are gone
+          // before the limit, so that it leaves the sort no room.
+          RepeatsForget();
           LimitAddressSpace(size_t{64} << 10);
           TopicIndexOrder();
         },
