@@ -15,11 +15,7 @@ namespace {
 // after each of its lines but the one that makes it its full size, which
 // it is padded to when it has fewer lines.
 int HeaderRows() {
-  int lines = 0;
-  for (const LineNode* line = AreaFirstListLine(AREA_HEADER); line != nullptr; line = line->next) {
-    ++lines;
-  }
-  return std::max(lines, static_cast<int>(printerState.headerSize)) - 1;
+  return std::max(printerState.headerCount, printerState.headerSize) - 1;
 }
 
 // The row of the first body line on the page being printed: behind the
