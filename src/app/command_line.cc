@@ -66,12 +66,7 @@ const char OPTIONS_TEXT[] =
     "   --version               show the version\n"
     "   --                      end of the options\n";
 
-#ifndef QUILLO_VERSION
-#define QUILLO_VERSION "1.01"
-#endif
 const char VERSION_TEXT[] = "quillo " QUILLO_VERSION "\n";
-
-}  // namespace
 
 // Ends the process once what it wrote to standard output is out: status,
 // or 1 with "quillo: write error: <reason>" when it could not be written.
@@ -83,6 +78,8 @@ const char VERSION_TEXT[] = "quillo " QUILLO_VERSION "\n";
   }
   ExitRunStatus(status);
 }
+
+}  // namespace
 
 // The usage screen and the options on standard output, then the status.
 [[noreturn]] void UsageExit(int status) {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 // The --html run: the help as one web page, and nothing else.
 //   quillo [--quiet] --html <page> [--lang <code>] <help file> [title words...]

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "app/topic_entries.h"
-
 // The identifiers of the topics and the check of each topic against the
 // ones before it: an identifier or a help number that an earlier topic has
 // is warned about, and a repeated identifier's topics are counted (the

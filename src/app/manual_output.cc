@@ -286,7 +286,7 @@ size_t ManualOutput::PlainLines(DosTextReader& reader, uint64_t firstLine, size_
   return taken;
 }
 
-size_t ManualOutput::TextLine(char* text, size_t length, uint64_t, bool, bool holdsControl,
+size_t ManualOutput::TextLine(char* text, size_t length, bool, bool holdsControl,
                               bool holdsCarets) {
   // The manual prints a caret as a blank.
   if (holdsCarets) ReplaceByte(text, length, '^', ' ');

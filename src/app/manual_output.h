@@ -15,7 +15,7 @@
 class ManualOutput final : public RunOutput {
  public:
   size_t PlainLines(DosTextReader& reader, uint64_t firstLine, size_t most) override;
-  size_t TextLine(char* text, size_t length, uint64_t line, bool inTopic, bool holdsControl,
+  size_t TextLine(char* text, size_t length, bool inTopic, bool holdsControl,
                   bool holdsCarets) override;
   void LineEnded(uint64_t line) override;
   bool ControlByteShown(unsigned char c) const override;

@@ -9,7 +9,7 @@ size_t PageOutput::PlainLines(DosTextReader&, uint64_t, size_t) {
   return 0;  // every line is read as it is, carets and all
 }
 
-size_t PageOutput::TextLine(char* text, size_t length, uint64_t, bool inTopic, bool, bool) {
+size_t PageOutput::TextLine(char* text, size_t length, bool inTopic, bool, bool) {
   // The page has no line width: the line is shown whole.
   if (inTopic) {
     page_->TopicLine(text, length);

@@ -17,7 +17,7 @@ class PageOutput final : public RunOutput {
   explicit PageOutput(HtmlPage* page) : page_(page) {}
 
   size_t PlainLines(DosTextReader& reader, uint64_t firstLine, size_t most) override;
-  size_t TextLine(char* text, size_t length, uint64_t line, bool inTopic, bool holdsControl,
+  size_t TextLine(char* text, size_t length, bool inTopic, bool holdsControl,
                   bool holdsCarets) override;
   void LineEnded(uint64_t line) override;
   // The page shows a TAB as blanks to its next tab stop, and leaves out the

@@ -26,10 +26,6 @@
 #include "preview/pdf_document.h"
 #include "print/printer.h"
 
-#ifndef QUILLO_VERSION
-#define QUILLO_VERSION "1.01"
-#endif
-
 namespace {
 
 // The PDF while it is written; the record of the files the run made holds

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/manual_output.h"
 #include "app/run_output.h"
 #include "app/run_state.h"

@@ -42,7 +42,7 @@ class RunOutput {
   // holdsCarets when it may hold control bytes and carets. The output may
   // change the line's bytes. Returns how many of its bytes are shown (the
   // rest is cut off), for the check of its control bytes.
-  virtual size_t TextLine(char* text, size_t length, uint64_t line, bool inTopic, bool holdsControl,
+  virtual size_t TextLine(char* text, size_t length, bool inTopic, bool holdsControl,
                           bool holdsCarets) = 0;
 
   // Line line of the help file has ended (after its last piece, whatever

@@ -10,7 +10,6 @@
 #include "app/topic_index.h"
 #include "app/warnings.h"
 #include "platform/byte_scan.h"
-#include "platform/c_strings.h"
 #include "platform/cp437.h"
 
 bool inTopic = false;
@@ -199,6 +198,18 @@ void PlainLines() {
   }
 }
 
+// The end of the help file: says what is still open (a topic, a printer
+// function, text between topics).
+void ScanFinish() {
+  TheRunOutput().LineEnded(runContext.lineNumber);
+  DroppedTextEnd();
+  const uint64_t last = runContext.lineNumber - (scan.lineStart ? 1 : 0);
+  if (inTopic) {
+    Warn(scan.topicLine, TEXT_TOPIC_OPEN);
+  }
+  FunctionsCheck(last);
+}
+
 }  // namespace
 
 void ScanHelpFile() {
@@ -260,16 +271,6 @@ void ScanHelpFile() {
   }
 }
 
-void ScanFinish() {
-  TheRunOutput().LineEnded(runContext.lineNumber);
-  DroppedTextEnd();
-  const uint64_t last = runContext.lineNumber - (scan.lineStart ? 1 : 0);
-  if (inTopic) {
-    Warn(scan.topicLine, TEXT_TOPIC_OPEN);
-  }
-  FunctionsCheck(last);
-}
-
 void ClassifyLine() {
   ClassifyLineOf(std::strlen(runContext.line), true, true);
 }
@@ -309,8 +310,8 @@ void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets) {
     if (inTopic) TheRunOutput().PageMark();
   }
   if (marks.topicEnd) {
-    if (inTopic || inPreamble) FunctionsCheck(lineNumber);
     const bool ends = inTopic || inPreamble;
+    if (ends) FunctionsCheck(lineNumber);
     // Whether or not a topic was open.
     inTopic = false;
     inPreamble = false;
@@ -322,8 +323,8 @@ void ClassifyLineOf(size_t length, bool mayHoldMarks, bool mayHoldCarets) {
   // the line is placed and cut, and the output skips it.
   if (!print) return;
   if (inTopic || inPreamble) {
-    const size_t kept = TheRunOutput().TextLine(runContext.line, length, lineNumber, inTopic,
-                                                marks.control, marks.caret);
+    const size_t kept =
+        TheRunOutput().TextLine(runContext.line, length, inTopic, marks.control, marks.caret);
     if (marks.control) ControlBytesCheck(runContext.line, kept, lineNumber);
   } else if (!IsBlankText(runContext.line, TheRunOutput().ShowsCaretsAsBlanks())) {
     if (scan.droppedFirst == 0) scan.droppedFirst = lineNumber;

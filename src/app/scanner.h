@@ -18,10 +18,6 @@ extern bool inPreamble;
 // --check it ends the file's check instead (runContext.readFailure).
 void ScanHelpFile();
 
-// The end of the help file: says what is still open (a topic, a printer
-// function, text between topics).
-void ScanFinish();
-
 // Handles the line in runContext.line.
 void ClassifyLine();
 // The same, for a line of length bytes (up to its first NUL). Without
