@@ -53,12 +53,6 @@ uint64_t WarningCount() {
 
 namespace {
 
-// The two hexadecimal digits of a byte.
-std::string HexDigits(unsigned char byte) {
-  static const char DIGITS[] = "0123456789ABCDEF";
-  return {DIGITS[byte >> 4], DIGITS[byte & 0xF]};
-}
-
 struct WarningRow {
   WarningText text;
   WarningKind kind;

@@ -5,11 +5,15 @@ namespace {
 constexpr size_t ECHOED_MOST = 60;
 
 std::string Hex(unsigned char byte) {
-  static const char DIGITS[] = "0123456789ABCDEF";
-  return std::string("\\x") + DIGITS[byte >> 4] + DIGITS[byte & 15];
+  return "\\x" + HexDigits(byte);
 }
 
 }  // namespace
+
+std::string HexDigits(unsigned char byte) {
+  static const char DIGITS[] = "0123456789ABCDEF";
+  return {DIGITS[byte >> 4], DIGITS[byte & 15]};
+}
 
 std::string EchoedText(const std::string& text) {
   std::string shown;

@@ -14,5 +14,8 @@ std::string EchoedOption(const std::string& text);
 // The same in double quotes: "abc".
 std::string EchoedWord(const std::string& text);
 
+// The two hexadecimal digits of a byte, upper case: "1B".
+std::string HexDigits(unsigned char byte);
+
 // A file name as a message shows it: whole, its control bytes as \xNN.
 std::string ShownName(const std::string& name);
