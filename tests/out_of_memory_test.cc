@@ -57,7 +57,7 @@ TEST(OutOfMemoryDeathTest, EveryFailedAllocationEndsTheRunWithAMessage) {
   EXPECT_EXIT(
       {
         OutOfMemoryStart();
-        const TableVector<uint64_t> table(TOO_MUCH / 8);
+        const TableArray<uint64_t> table(TOO_MUCH / 8);
       },
       ExitedWithCode(255), "^Out of memory\n$");
   EXPECT_EXIT(static_cast<void>(PrinterAllocZero(TOO_MUCH)), ExitedWithCode(255),

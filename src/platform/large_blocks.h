@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <type_traits>
-#include <vector>
 
 #include "platform/out_of_memory.h"
 
@@ -36,31 +35,9 @@ inline void TableFree(void* table, size_t size) {
   }
 }
 
-// An allocator for the standard containers that takes its storage from
-// TableAllocate, so that a large table is walked in huge pages. When no
-// memory is left, it ends the run as any allocation does (OutOfMemory).
-template <typename T>
-struct TableAllocator {
-  using value_type = T;
-  TableAllocator() = default;
-  template <typename U>
-  explicit TableAllocator(const TableAllocator<U>&) {}
-  T* allocate(size_t n) {
-    void* table = n <= SIZE_MAX / sizeof(T) ? TableAllocate(n * sizeof(T)) : nullptr;
-    if (table == nullptr) OutOfMemory();
-    return static_cast<T*>(table);
-  }
-  void deallocate(T* table, size_t n) { TableFree(table, n * sizeof(T)); }
-  friend bool operator==(const TableAllocator&, const TableAllocator&) { return true; }
-  friend bool operator!=(const TableAllocator&, const TableAllocator&) { return false; }
-};
-
-template <typename T>
-using TableVector = std::vector<T, TableAllocator<T>>;
-
 // A table of count elements of a trivial type, zeroed, from TableAllocate.
-// Unlike a TableVector of that size, it writes none of them: a page of it
-// is taken from the system only when the table first touches it. When no
+// It writes none of them itself: a page of it is taken from the system
+// only when the table's user first touches it. When no
 // memory is left, it ends the run as any allocation does (OutOfMemory).
 template <typename T>
 class TableArray {
