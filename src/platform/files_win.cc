@@ -214,8 +214,15 @@ std::FILE* TemporaryCreateBeside(const std::string& target, std::string* tempora
   // number is tried then.
   const unsigned long stamp = GetCurrentProcessId() * 7919ul + GetTickCount();
   for (unsigned long attempt = 0; attempt < 100; ++attempt) {
-    const std::string name =
-        directory + "." + PathName(target) + "." + std::to_string(stamp + attempt);
+    // Six characters of its own, digits and lower-case letters (the names
+    // of Windows' files are the same in either case).
+    std::string own(6, '0');
+    unsigned long rest = stamp + attempt * 104729ul;
+    for (char& c : own) {
+      c = "0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
+      rest /= 36;
+    }
+    const std::string name = directory + "." + PathName(target) + "." + own;
     std::FILE* file = NewFileCreate(name);
     if (file == nullptr) {
       if (errno == EEXIST) continue;

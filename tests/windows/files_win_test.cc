@@ -142,6 +142,7 @@ TEST_F(WindowsFilesTest, NewFileIsMadeBesideItsTarget) {
   ASSERT_NE(file, nullptr);
   std::fclose(file);
   EXPECT_EQ(temporary.rfind(Path(".out.PRT."), 0), 0u) << temporary;
+  EXPECT_EQ(temporary.size(), Path(".out.PRT.").size() + 6) << temporary;  // six of its own
   EXPECT_TRUE(IsRegularFile(temporary));
   DeleteFileA(temporary.c_str());
 }
