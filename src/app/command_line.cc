@@ -217,9 +217,9 @@ Command CommandOf(int argc, char** argv) {
   }
   // The run's files: --quiet may stand among them, before the printer
   // letter; the title words after it are taken as they stand.
-  constexpr size_t RUN_FILES = 4;
   for (; i < argc; ++i) {
-    if (command.mode == Mode::RUN && !optionsEnded && command.operands.size() < RUN_FILES) {
+    if (command.mode == Mode::RUN && !optionsEnded &&
+        command.operands.size() < static_cast<size_t>(RUN_FILES)) {
       const std::string argument = argv[i];
       if (argument == "--") {
         optionsEnded = true;

@@ -15,6 +15,9 @@
 // The runs a command line asks for.
 enum class Mode { RUN, CHECK, HTML, PDF };
 
+// The run's files: the help file, the two outputs and the printer letter.
+constexpr int RUN_FILES = 4;
+
 // The command line, its options taken out: the mode, the file it writes
 // (--html: the page; --pdf: the PDF), the options' values and the operands (the run: help file,
 // include file, manual, printer letter, title words; --check: help files;

@@ -15,18 +15,12 @@
 
 namespace {
 
-constexpr size_t LINE_CHARS = sizeof(RunContext::line) - 1;  // 132
-
 // The separator rule after a topic: 58 double-line characters (0xCD).
 const std::string separatorRule(58, '\xCD');
 
 // Lines kept free below a gap or a rule: with fewer left, the page is
 // printed instead.
 constexpr int BREAK_ROOM = 10;
-
-// Width of the number fields in titles, identifier lines and the index; a
-// number of more digits is written in full.
-constexpr int NUMBER_FIELD = 4;
 
 // Columns of the index lines (counted in the text, before the margin).
 constexpr uint16_t INDEX_PAGE_COLUMN = 40;

@@ -54,7 +54,7 @@ int QuilloMain(int argc, char** argv) {
   }
   static const char* const TOO_FEW[] = {"no help file given", "no output files given",
                                         "no manual given", "no printer letter given"};
-  if (count < 4) UsageError(TOO_FEW[count]);
+  if (count < RUN_FILES) UsageError(TOO_FEW[count]);
   StartRun(ProgramDirectory(argv[0]), count, operands);
   ScanHelpFile();
   FinishRun();

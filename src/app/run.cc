@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/manual_output.h"
 #include "app/run_output.h"
 #include "app/run_state.h"
@@ -35,8 +36,6 @@ constexpr double PAPER_LENGTH = 10.0;
 constexpr int16_t CHARS_PER_INCH = 10;
 constexpr int16_t LINES_PER_INCH = 6;
 constexpr int16_t LEFT_MARGIN = 5;
-
-constexpr int RUN_FILES = 4;  // the help file, the two outputs and the printer letter
 
 // The date and time line: bold and 10 cpi switched by the codes 0x02 and
 // 0x1C, the date field, 35 blanks, the time field (64 bytes).

@@ -12,6 +12,10 @@ class DosTextReader;
 // what they read and never ask which output it is; an output never calls
 // back into the reading.
 
+// Width of the number fields in titles, identifier lines and the index; a
+// number of more digits is written in full.
+constexpr int NUMBER_FIELD = 4;
+
 // A topic as its "*B" line gives it, its identifier found.
 struct TopicRecord {
   uint64_t line;  // the help file's line

@@ -26,6 +26,9 @@ struct RunContext {
   std::string readFailure;  // --check: why the help file could not be read (empty: it could)
 };
 
+// The characters of a help line that the reader hands over at once: 132.
+constexpr size_t LINE_CHARS = sizeof(RunContext::line) - 1;
+
 extern RunContext runContext;
 
 // Takes at most one waiting keystroke. Esc closes the two text streams and

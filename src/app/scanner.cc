@@ -17,8 +17,6 @@ bool inPreamble = true;
 
 namespace {
 
-constexpr size_t LINE_CHARS = sizeof(RunContext::line) - 1;  // 132
-
 // What a line holds, found in one pass over its text (up to its first NUL,
 // its line end left out): the three markers, the caret and any control
 // byte.

@@ -21,10 +21,6 @@ namespace {
 // this many, stopping before a comma.
 constexpr size_t HELP_NUMBER_CHARS = 9;
 
-// Width of the number fields in titles, identifier lines and the index; a
-// number of more digits is written in full.
-constexpr int NUMBER_FIELD = 4;
-
 // The help number keeps the low 16 bits of the value.
 int16_t HelpNumberLowBits(long value) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long>(value) & 0xFFFFu));
