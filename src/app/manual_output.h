@@ -58,6 +58,6 @@ void ManualOutputPlacesSet(ManualPlaces* places);
 // compare the two ways).
 extern bool plainLinesTaken;
 
-// The manual's end after the last topic, for tests: FileEnd, the index
-// order, Index.
+// The manual's end after the last topic (the manual's and the PDF's runs):
+// FileEnd, the index order, Index.
 void IndexPrint();
