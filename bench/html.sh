@@ -9,15 +9,8 @@
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${RUNS:-5}
-[ -x /usr/bin/time ] || { echo "bench: needs /usr/bin/time (apt-get install time)" >&2; exit 1; }
-for tool in "$build/quillo" "$build/quillo-bench-gen"; do
-  [ -x "$tool" ] || { echo "bench: missing $tool" >&2; exit 1; }
-done
-work=$(mktemp -d "${BENCH_DIR:-/tmp}/quillo-bench-html-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export SOURCE_DATE_EPOCH=699804429
-
 . "$(dirname "$0")/measure.sh"
+bench_start html "$build/quillo" "$build/quillo-bench-gen"
 
 input=$work/in.hlp
 "$build/quillo-bench-gen" 10000000 1000 10 1 >"$input"

@@ -10,15 +10,9 @@
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${RUNS:-5}
-[ -x /usr/bin/time ] || { echo "bench: needs /usr/bin/time (apt-get install time)" >&2; exit 1; }
-for tool in "$build/quillo" "$build/quillo-pdf.so" "$build/quillo-preview" "$build/quillo-bench-gen"; do
-  [ -e "$tool" ] || { echo "bench: missing $tool (a build with cairo)" >&2; exit 1; }
-done
-work=$(mktemp -d "${BENCH_DIR:-/tmp}/quillo-bench-pdf-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export SOURCE_DATE_EPOCH=699804429
-
 . "$(dirname "$0")/measure.sh"
+[ -e "$build/quillo-pdf.so" ] || { echo "bench: missing $build/quillo-pdf.so (a build with cairo)" >&2; exit 1; }
+bench_start pdf "$build/quillo" "$build/quillo-preview" "$build/quillo-bench-gen"
 
 # 2.25 MB of text in 250 topics: 1,005 pages and their index.
 input=$work/in.hlp

@@ -19,13 +19,8 @@ for arg in "$@"; do
 done
 build=$(cd "$build" && pwd)
 runs=${RUNS:-5}
-[ -x /usr/bin/time ] || { echo "bench: needs /usr/bin/time (apt-get install time)" >&2; exit 1; }
-for tool in "$build/quillo" "$build/quillo-bench-gen" "$(command -v pr)" "$(command -v cat)"; do
-  [ -x "$tool" ] || { echo "bench: missing $tool" >&2; exit 1; }
-done
-work=$(mktemp -d "${BENCH_DIR:-/tmp}/quillo-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export SOURCE_DATE_EPOCH=699804429
+. "$(dirname "$0")/measure.sh"
+bench_start run "$build/quillo" "$build/quillo-bench-gen" "$(command -v pr)" "$(command -v cat)"
 
 # size in MB, topics, percent of names that repeat an earlier one; "dense":
 # a help file of a million topics with little text (quillo-bench-gen
@@ -34,8 +29,6 @@ export SOURCE_DATE_EPOCH=699804429
 cases=("10 100 10" "10 1000 10" "100 1000 10" "100 100000 10" "100 1000000 10" "dense 1000000 0")
 [ $quick = 1 ] || cases+=("1000 1000 10")
 base_kb=0
-
-. "$(dirname "$0")/measure.sh"
 
 printf '%-8s %9s %-8s %9s %9s %9s\n' "input" "topics" "tool" "median s" "MB/s" "peak MB"
 for c in "${cases[@]}"; do
