@@ -41,7 +41,14 @@ cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 cmake --build build-win -j8
 
 echo "== Windows tests under Wine"
-ctest --test-dir build-win --output-on-failure -j8
+# Now and then Wine fails to start one of the many programs run at once: the
+# test ends at once, having printed nothing, before any of our code ran.
+# The tests that failed run once more, one at a time; a test of ours that
+# fails fails again there.
+if ! ctest --test-dir build-win --output-on-failure -j8; then
+  echo "== the Windows tests that failed, once more one at a time"
+  ctest --test-dir build-win --output-on-failure --rerun-failed
+fi
 
 echo "== zip for Windows users"
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0) \
